@@ -1,0 +1,29 @@
+#pragma once
+// Platform events as the backends report them, in logical coordinates.
+#include <string>
+
+#include "platform/math.h"
+
+namespace tv {
+
+struct InputEvent {
+    enum class Kind {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        Wheel,       // delta in `pos.y` (positive = scroll content up)
+        TextInput,   // `text` holds UTF-8 typed by the player
+        Backspace,
+        Enter,
+        Back,        // device back key (Escape on desktop)
+        Paste,       // `text` holds the clipboard
+        Quit,        // window closed
+        Paused,      // app went to the background (window minimised / focus lost)
+        Resumed,     // app is no longer paused
+    };
+    Kind kind;
+    Vec2 pos;
+    std::string text;
+};
+
+}  // namespace tv

@@ -1,0 +1,58 @@
+#pragma once
+// Pointer, text and back-key handling over the scene graph. The pointer hits
+// the topmost node that takes input (a button, an input field, a scroll view
+// or a picture marked as a raycast target); the nearest handler at or above
+// it gets the event.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/input/events.h"
+#include "platform/scene/node.h"
+
+namespace tv {
+
+class InputSystem {
+public:
+    // Roots in draw order (the scene, then the persistent root on top).
+    void Handle(const InputEvent& e, const std::vector<Node*>& roots);
+    // Topmost input-taking node at a logical point, or nullptr.
+    Node* HitTest(Vec2 p, const std::vector<Node*>& roots) const;
+    // The button that a press at `p` would reach (nullptr when blocked).
+    Node* ButtonAt(Vec2 p, const std::vector<Node*>& roots) const;
+
+    // Back key handlers; the most recently added one that returns true wins.
+    using BackHandler = std::function<bool()>;
+    int AddBackHandler(BackHandler h);
+    void RemoveBackHandler(int id);
+    void Back();
+
+    // Pause / resume of the app (window minimised, focus lost and regained).
+    std::vector<std::function<void(bool paused)>> onPause;
+
+    void Focus(Node* field);
+    Node* focused() const { return focused_; }
+    // Forget nodes of a scene being destroyed.
+    void Reset();
+
+    bool quitRequested = false;
+
+private:
+    Node* pressed_ = nullptr;  // button under the pointer at down
+    Node* dragging_ = nullptr; // scroll view being dragged
+    Vec2 downPos_, lastPos_;
+    bool dragMoved_ = false;
+    Node* focused_ = nullptr;
+    struct Back_ {
+        int id;
+        BackHandler h;
+    };
+    std::vector<Back_> back_;
+    int nextBack_ = 1;
+    bool paused_ = false;
+};
+
+InputSystem& InputSys();
+void SetInputSystem(InputSystem* s);
+
+}  // namespace tv

@@ -1,0 +1,208 @@
+#include "platform/json/value.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/log.h"
+
+namespace jv {
+
+std::string TrimQuotes(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == '"') ++b;
+    while (e > b && s[e - 1] == '"') --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string Text(const Json& v) {
+    if (v.is_string()) return TrimQuotes(v.get_ref<const std::string&>());
+    if (v.is_null()) return "null";
+    return TrimQuotes(v.dump());
+}
+
+static std::string_view Strip(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<bool> ParseBool(std::string_view s) {
+    s = Strip(s);
+    std::string low(s);
+    std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (low == "true") return true;
+    if (low == "false") return false;
+    return std::nullopt;
+}
+
+template <typename T>
+static std::optional<T> ParseIntegral(std::string_view s) {
+    s = Strip(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    T out{};
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+    return out;
+}
+
+std::optional<int32_t> ParseInt(std::string_view s) { return ParseIntegral<int32_t>(s); }
+std::optional<int64_t> ParseInt64(std::string_view s) { return ParseIntegral<int64_t>(s); }
+
+std::optional<double> ParseDouble(std::string_view s) {
+    s = Strip(s);
+    if (s.empty()) return std::nullopt;
+    std::string buf(s);
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(buf.c_str(), &end);
+    if (end != buf.c_str() + buf.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+    // strtod accepts hex and "inf"/"nan"; the server never sends those.
+    for (char c : buf)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
+              c == 'E'))
+            return std::nullopt;
+    return v;
+}
+
+std::optional<float> ParseFloat(std::string_view s) {
+    auto d = ParseDouble(s);
+    if (!d) return std::nullopt;
+    return static_cast<float>(*d);
+}
+
+const Json* Member(const Json& obj, std::string_view key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    if (it == obj.end()) return nullptr;
+    return &*it;
+}
+
+static void Missing(std::string_view where, std::string_view key, const char* what) {
+    std::string line = "value ";
+    line += key;
+    line += what;
+    if (!where.empty()) {
+        line += " in ";
+        line += where;
+    }
+    tv::log::Line(line);
+}
+
+template <typename T, typename F>
+static std::optional<T> Read(const Json& obj, std::string_view key, std::string_view where, F parse) {
+    const Json* m = Member(obj, key);
+    if (!m) {
+        Missing(where, key, " missing");
+        return std::nullopt;
+    }
+    auto v = parse(Text(*m));
+    if (!v) Missing(where, key, " unreadable");
+    return v;
+}
+
+std::optional<std::string> Str(const Json& obj, std::string_view key, std::string_view where) {
+    const Json* m = Member(obj, key);
+    if (!m) {
+        Missing(where, key, " missing");
+        return std::nullopt;
+    }
+    return Text(*m);
+}
+std::optional<bool> Bool(const Json& obj, std::string_view key, std::string_view where) {
+    return Read<bool>(obj, key, where, [](const std::string& s) { return ParseBool(s); });
+}
+std::optional<int32_t> Int(const Json& obj, std::string_view key, std::string_view where) {
+    return Read<int32_t>(obj, key, where, [](const std::string& s) {
+        // A whole number written as 12.0 still reads as 12.
+        if (auto i = ParseInt(s)) return i;
+        if (auto d = ParseDouble(s); d && std::floor(*d) == *d && std::fabs(*d) < 2147483648.0)
+            return std::optional<int32_t>(static_cast<int32_t>(*d));
+        return std::optional<int32_t>();
+    });
+}
+std::optional<float> Float(const Json& obj, std::string_view key, std::string_view where) {
+    return Read<float>(obj, key, where, [](const std::string& s) { return ParseFloat(s); });
+}
+std::optional<double> Money(const Json& obj, std::string_view key, std::string_view where) {
+    return Read<double>(obj, key, where, [](const std::string& s) { return ParseDouble(s); });
+}
+
+static std::optional<Json> Structured(const Json& obj, std::string_view key, std::string_view where,
+                                      bool wantObject) {
+    const Json* m = Member(obj, key);
+    if (!m) {
+        Missing(where, key, " missing");
+        return std::nullopt;
+    }
+    auto ok = [&](const Json& j) { return wantObject ? j.is_object() : j.is_array(); };
+    if (ok(*m)) return *m;
+    if (m->is_string()) {
+        Json parsed = Json::parse(m->get_ref<const std::string&>(), nullptr, false);
+        if (!parsed.is_discarded() && ok(parsed)) return parsed;
+    }
+    Missing(where, key, wantObject ? " is not an object" : " is not a list");
+    return std::nullopt;
+}
+std::optional<Json> Obj(const Json& obj, std::string_view key, std::string_view where) {
+    return Structured(obj, key, where, true);
+}
+std::optional<Json> Arr(const Json& obj, std::string_view key, std::string_view where) {
+    return Structured(obj, key, where, false);
+}
+
+std::string StrOr(const Json& obj, std::string_view key, std::string fallback) {
+    const Json* m = Member(obj, key);
+    return m ? Text(*m) : fallback;
+}
+int32_t IntOr(const Json& obj, std::string_view key, int32_t fallback) {
+    const Json* m = Member(obj, key);
+    if (!m) return fallback;
+    auto s = Text(*m);
+    if (auto i = ParseInt(s)) return *i;
+    if (auto d = ParseDouble(s); d && std::fabs(*d) < 2147483648.0) return static_cast<int32_t>(*d);
+    return fallback;
+}
+double MoneyOr(const Json& obj, std::string_view key, double fallback) {
+    const Json* m = Member(obj, key);
+    if (!m) return fallback;
+    return ParseDouble(Text(*m)).value_or(fallback);
+}
+bool BoolOr(const Json& obj, std::string_view key, bool fallback) {
+    const Json* m = Member(obj, key);
+    if (!m) return fallback;
+    return ParseBool(Text(*m)).value_or(fallback);
+}
+
+std::string FormatN2(double v) {
+    if (!std::isfinite(v)) return "0.00";
+    bool neg = v < 0;
+    double a = std::fabs(v);
+    // Round half away from zero at two decimals, as the display format does.
+    long long cents = static_cast<long long>(std::llround(a * 100.0));
+    long long whole = cents / 100;
+    int frac = static_cast<int>(cents % 100);
+    std::string digits = std::to_string(whole);
+    std::string grouped;
+    int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        grouped += digits[i];
+        int left = n - 1 - i;
+        if (left > 0 && left % 3 == 0) grouped += ',';
+    }
+    char buf[8];
+    std::snprintf(buf, sizeof buf, ".%02d", frac);
+    return (neg && cents != 0 ? "-" : "") + grouped + buf;
+}
+
+std::string ShortestFloat(float v) {
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, p);
+}
+
+}  // namespace jv

@@ -1,0 +1,34 @@
+#pragma once
+// Key-value preference store: int and text values in one JSON file, written
+// atomically (temporary file, fsync, rename) on every change. A damaged or
+// foreign file is reported in the log and treated as empty.
+#include <optional>
+#include <string>
+
+#include "platform/json/json.h"
+
+namespace tv {
+
+class Prefs {
+public:
+    // `path` empty: memory only (tests).
+    explicit Prefs(std::string path = {});
+    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key, int fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    const std::string& path() const { return path_; }
+    // Default location: $XDG_CONFIG_HOME/tavorin/prefs.json (~/.config/...).
+    static std::string DefaultPath();
+
+private:
+    void Load();
+    void Save() const;
+    std::string path_;
+    Json data_ = Json::object();
+};
+
+}  // namespace tv

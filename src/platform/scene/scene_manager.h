@@ -1,0 +1,67 @@
+#pragma once
+// Scenes by name and build index. A load is a request carried out between
+// frames: the old scene's nodes (with their behaviours, timers, sequences and
+// tweens) are destroyed, then the new scene is built and started. The
+// persistent root holds the session objects and the overlays drawn on top.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/node.h"
+
+namespace tv {
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Node& root)>;
+
+    SceneManager();
+    ~SceneManager();
+
+    void Register(int buildIndex, std::string name, Builder build);
+    void Load(const std::string& name);
+    void Load(int buildIndex);
+    bool HasPendingLoad() const { return !pending_.empty(); }
+    const std::string& ActiveName() const { return activeName_; }
+    int ActiveIndex() const;
+    std::string NameOf(int buildIndex) const;
+
+    Node* ActiveRoot() { return active_.get(); }
+    Node* Persistent() { return persistent_.get(); }
+    // A node of the active scene, else of the persistent root.
+    Node* Find(std::string_view nameOrPath);
+
+    // Frame steps, called by the main loop.
+    void ApplyPending();
+    void UpdateBehaviours(float dt);
+    void FlushDestroyed();
+
+    // Tells session code a scene changed (after the new scene was built).
+    std::vector<std::function<void(const std::string&)>> onSceneLoaded;
+    // Before the old scene is destroyed.
+    std::vector<std::function<void(const std::string&)>> onSceneUnloading;
+
+    // Nodes removed during a frame, destroyed at its end.
+    void Defer(std::unique_ptr<Node> n) { graveyard_.push_back(std::move(n)); }
+
+private:
+    struct Entry {
+        int index;
+        std::string name;
+        Builder build;
+    };
+    std::vector<Entry> entries_;
+    std::unique_ptr<Node> persistent_;
+    std::unique_ptr<Node> active_;
+    std::string activeName_;
+    std::string pending_;
+    std::vector<std::unique_ptr<Node>> graveyard_;
+};
+
+SceneManager& Scenes();
+void SetScenes(SceneManager* s);
+void DeferDestroy(std::unique_ptr<Node> n);
+
+}  // namespace tv
