@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/json/value.h"
+#include "platform/log.h"
+
+namespace {
+
+// Each row is the JSON text of one member value as the server may send it;
+// the test wraps it as {"v": <value>} and reads "v".
+Json Wrap(const std::string& valueText) { return Json::parse("{\"v\":" + valueText + "}"); }
+
+class ValueReading : public ::testing::Test {
+protected:
+    void SetUp() override { tv::log::SetQuiet(true); }
+    void TearDown() override { tv::log::SetQuiet(false); }
+};
+
+template <typename T>
+struct Case {
+    const char* value;
+    std::optional<T> expected;
+};
+
+TEST_F(ValueReading, TextHasEveryDoubleQuoteTrimmedFromBothEnds) {
+    const Case<std::string> cases[] = {
+        {R"("hello")", "hello"},
+        {R"("\"hello\"")", "hello"},
+        {R"("\"\"say \"hi\"\"\"")", "say \"hi"},
+        {R"("")", ""},
+        {"3000", "3000"},
+        {"12.5", "12.5"},
+        {"true", "true"},
+        {"null", "null"},
+        {R"({"a":"b"})", R"({"a":"b"})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jv::Str(Wrap(c.value), "v"), c.expected) << c.value;
+}
+
+TEST_F(ValueReading, IntsArriveAsNumbersOrStrings) {
+    const Case<int32_t> cases[] = {
+        {"3000", 3000},
+        {R"("3000")", 3000},
+        {R"("\"3000\"")", 3000},
+        {"-42", -42},
+        {R"(" 7 ")", 7},
+        {"12.0", 12},
+        {"2147483647", 2147483647},
+        {"12.5", std::nullopt},
+        {"2147483648", std::nullopt},
+        {R"("abc")", std::nullopt},
+        {R"("")", std::nullopt},
+        {"true", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jv::Int(Wrap(c.value), "v"), c.expected) << c.value;
+}
+
+TEST_F(ValueReading, BoolsIgnoreLetterCase) {
+    const Case<bool> cases[] = {
+        {"true", true},       {"false", false},         {R"("true")", true}, {R"("TRUE")", true},
+        {R"("False")", false}, {R"("yes")", std::nullopt}, {"1", std::nullopt}, {"null", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jv::Bool(Wrap(c.value), "v"), c.expected) << c.value;
+}
+
+TEST_F(ValueReading, MoneyKeepsCentsAboveAMillion) {
+    const Case<double> cases[] = {
+        {"1234567.89", 1234567.89},
+        {R"("1234567.89")", 1234567.89},
+        {"98765432.1", 98765432.1},
+        {"500", 500.0},
+        {R"("-0.5")", -0.5},
+        {R"("1,000")", std::nullopt},
+        {R"("0x10")", std::nullopt},
+        {R"("inf")", std::nullopt},
+        {R"("")", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jv::Money(Wrap(c.value), "v"), c.expected) << c.value;
+    EXPECT_EQ(jv::Float(Wrap(R"("2.5")"), "v"), 2.5f);
+}
+
+TEST_F(ValueReading, MissingMemberOrNonObjectGivesNothing) {
+    const Json data = Json::parse(R"({"present":1})");
+    EXPECT_EQ(jv::Str(data, "absent", "test"), std::nullopt);
+    EXPECT_EQ(jv::Int(data, "absent"), std::nullopt);
+    EXPECT_EQ(jv::Bool(data, "absent"), std::nullopt);
+    EXPECT_EQ(jv::Money(data, "absent"), std::nullopt);
+    EXPECT_EQ(jv::Obj(data, "absent"), std::nullopt);
+    EXPECT_EQ(jv::Int(Json::parse("[1,2]"), "present"), std::nullopt);
+    EXPECT_EQ(jv::Str(Json::parse(R"("text")"), "present"), std::nullopt);
+
+    EXPECT_EQ(jv::StrOr(data, "absent", "x"), "x");
+    EXPECT_EQ(jv::IntOr(data, "absent", 9), 9);
+    EXPECT_EQ(jv::MoneyOr(data, "absent", 2.5), 2.5);
+    EXPECT_TRUE(jv::BoolOr(data, "absent", true));
+    EXPECT_EQ(jv::IntOr(data, "present", 9), 1);
+}
+
+TEST_F(ValueReading, ObjectsAndListsMayArriveAsJsonText) {
+    const Json expectedObj = Json::parse(R"({"a":1,"b":"x"})");
+    EXPECT_EQ(jv::Obj(Wrap(R"({"a":1,"b":"x"})"), "v"), expectedObj);
+    EXPECT_EQ(jv::Obj(Wrap(R"("{\"a\":1,\"b\":\"x\"}")"), "v"), expectedObj);
+    EXPECT_EQ(jv::Obj(Wrap(R"("not json")"), "v"), std::nullopt);
+    EXPECT_EQ(jv::Obj(Wrap("[1,2]"), "v"), std::nullopt);
+
+    EXPECT_EQ(jv::Arr(Wrap("[1,2]"), "v"), Json::parse("[1,2]"));
+    EXPECT_EQ(jv::Arr(Wrap(R"("[1,2]")"), "v"), Json::parse("[1,2]"));
+    EXPECT_EQ(jv::Arr(Wrap(R"({"a":1})"), "v"), std::nullopt);
+}
+
+TEST_F(ValueReading, ShortestFloatTextReadsBackToTheSameFloat) {
+    const struct {
+        float v;
+        const char* text;
+    } cases[] = {{0.1f, "0.1"}, {1.5f, "1.5"}, {2.0f, "2"}, {1.01f, "1.01"}, {16777216.0f, "16777216"}, {-3.25f, "-3.25"}};
+    for (const auto& c : cases) EXPECT_EQ(jv::ShortestFloat(c.v), c.text);
+}
+
+}  // namespace
