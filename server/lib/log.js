@@ -1,0 +1,41 @@
+'use strict';
+
+// Log lines go to stderr: stdout carries only the "listening" line that scripts read the port from.
+
+const SECRET_KEYS = new Set(['token_id', 'idToken', 'id_token', 'code', 'otp', 'sessionInfo', 'refreshToken']);
+
+// A copy of a request payload that can be written to the log without leaking identity tokens.
+function redact(value, depth = 0) {
+  if (depth > 8 || value === null || typeof value !== 'object') return value;
+  if (Array.isArray(value)) return value.map((v) => redact(v, depth + 1));
+  const out = {};
+  for (const [k, v] of Object.entries(value)) {
+    out[k] = SECRET_KEYS.has(k) && v !== '' && v !== null && v !== undefined ? '***' : redact(v, depth + 1);
+  }
+  return out;
+}
+
+function createLogger({ quiet = false, stream = process.stderr } = {}) {
+  const write = (level, args) => {
+    const text = args
+      .map((a) => (typeof a === 'string' ? a : a instanceof Error ? a.stack || a.message : safeJson(a)))
+      .join(' ');
+    stream.write(`${new Date().toISOString()} ${level} ${text}\n`);
+  };
+  return {
+    info: (...args) => { if (!quiet) write('info', args); },
+    warn: (...args) => write('warn', args),
+    error: (...args) => write('error', args),
+  };
+}
+
+function safeJson(v) {
+  try {
+    const s = JSON.stringify(v);
+    return s === undefined ? String(v) : s;
+  } catch {
+    return String(v);
+  }
+}
+
+module.exports = { createLogger, redact, safeJson };

@@ -1,0 +1,97 @@
+'use strict';
+
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { io } = require('socket.io-client');
+
+const SERVER = path.join(__dirname, '..', 'index.js');
+
+/** Starts the server on a free loopback port with a fresh data folder. */
+async function startServer(args = [], { dataDir } = {}) {
+  const data = dataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'tavorin-server-'));
+  const child = spawn(process.execPath, [SERVER, '--port', '0', '--data', data, '--quiet', ...args], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (c) => { stderr += c; });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error(`server did not start: ${stderr}`)), 15000);
+    child.stdout.on('data', (c) => {
+      out += c;
+      const m = out.match(/^tavorin-dev-server listening on (https?:\/\/\S+)\n/);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[1]);
+      }
+    });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`server exited with ${code}: ${stderr}`));
+    });
+  });
+  return {
+    url,
+    data,
+    child,
+    stderr: () => stderr,
+    async stop() {
+      if (child.exitCode !== null) return child.exitCode;
+      const exited = new Promise((r) => child.once('exit', (code) => r(code)));
+      child.kill('SIGTERM');
+      return exited;
+    },
+  };
+}
+
+/** A Socket.IO connection speaking like the client: WebSocket only, requests as JSON text on "req". */
+async function connect(url) {
+  const socket = io(url, { transports: ['websocket'], reconnection: false, forceNew: true });
+  const received = [];
+  const waiters = [];
+  socket.on('res', (env) => {
+    received.push(env);
+    for (const w of waiters.splice(0)) {
+      if (w.match(env)) w.resolve(env);
+      else waiters.push(w);
+    }
+  });
+  await new Promise((resolve, reject) => {
+    socket.once('connect', resolve);
+    socket.once('connect_error', reject);
+  });
+  return {
+    socket,
+    received,
+    send(en, data) {
+      socket.emit('req', JSON.stringify({ en, data }));
+    },
+    /** The next "res" (already received or still to come) with this "en". */
+    next(en, timeoutMs = 5000) {
+      const seen = received.findIndex((e) => e.en === en);
+      if (seen >= 0) return Promise.resolve(received.splice(seen, 1)[0]);
+      return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error(`no "${en}" within ${timeoutMs} ms`)), timeoutMs);
+        waiters.push({
+          match: (e) => e.en === en,
+          resolve: (e) => {
+            clearTimeout(timer);
+            received.splice(received.indexOf(e), 1);
+            resolve(e);
+          },
+        });
+      });
+    },
+    close() {
+      socket.close();
+    },
+  };
+}
+
+function device(id) {
+  return { device_type: 'android', device_id: id, android_version: 'Pixel 7 (Handset)', app_version: 1.5 };
+}
+
+module.exports = { startServer, connect, device };
