@@ -58,7 +58,7 @@ function install(ctx) {
   route('POST', '/admin/drop', (body) => {
     const mode = body.mode ?? 'close';
     if (!['close', 'destroy', 'disconnect'].includes(mode)) throw new HttpError(400, 'mode must be close, destroy or disconnect');
-    const clients = [...io.engine.clients.values()];
+    const clients = Object.values(io.engine.clients);
     for (const client of clients) {
       if (mode === 'disconnect') continue;
       if (mode === 'destroy') {
@@ -83,7 +83,7 @@ function install(ctx) {
     if (typeof body.frame !== 'string') throw new HttpError(400, 'frame must be a text');
     let sent = 0;
     let skipped = 0;
-    for (const client of io.engine.clients.values()) {
+    for (const client of Object.values(io.engine.clients)) {
       const ws = client.transport?.name === 'websocket' ? client.transport.socket : null;
       if (ws && ws.readyState === 1) {
         ws.send(body.frame);
