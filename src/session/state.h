@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tv {
-class Node;
-}
+#include "platform/scene/node.h"
 
 // The logged-in user. Owned by GS and overwritten field by field at every
 // login answer, never replaced.
@@ -34,7 +32,7 @@ struct ServerConfig {
     int32_t removeAfter = 0;
 };
 
-class GS {
+class GS : public tv::Behaviour {
 public:
     static GS* Inst;
 
@@ -50,7 +48,7 @@ public:
     std::string Game_Download_URL;
 
     GS();
-    ~GS();
+    ~GS() override;
 
     void iTwin_Open(tv::Node* screen);
     void iTwin_Close(tv::Node* screen, float duration);
@@ -64,7 +62,7 @@ public:
     std::string GetCurrentScene() const;
 };
 
-class Config {
+class Config : public tv::Behaviour {
 public:
     static Config* Inst;
 
@@ -83,7 +81,9 @@ public:
     // the built-in address when not empty.
     Config(ServerType serverType, ConnectionType connectionType, std::string versionText,
            std::string baseOverride = {});
-    ~Config();
+    ~Config() override;
+    // Starts server discovery (see discovery.cpp).
+    void Start() override;
 };
 
 // Preference keys.

@@ -109,22 +109,21 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
             // touch it if it is still under the pointer in the live tree.
             Node* now = ButtonAt(e.pos, roots);
             if (was != now) {
-                // Released elsewhere: still tell a held button it is up.
-                if (now == nullptr || true) {
-                    // `was` is only safe if still in the tree; look it up.
-                    std::vector<Node*> stack(roots.begin(), roots.end());
-                    bool alive = false;
-                    while (!stack.empty() && !alive) {
-                        Node* n = stack.back();
-                        stack.pop_back();
-                        if (!n) continue;
-                        if (n == was) alive = true;
-                        for (auto& c : n->children) stack.push_back(c.get());
-                    }
-                    if (alive && was->button) {
-                        was->button->pressed = false;
-                        if (was->button->onUp) was->button->onUp();
-                    }
+                // Released elsewhere: a held button still hears it is up, if
+                // it is still in the live tree (its own handler may have
+                // destroyed it).
+                std::vector<Node*> stack(roots.begin(), roots.end());
+                bool alive = false;
+                while (!stack.empty() && !alive) {
+                    Node* n = stack.back();
+                    stack.pop_back();
+                    if (!n) continue;
+                    if (n == was) alive = true;
+                    for (auto& c : n->children) stack.push_back(c.get());
+                }
+                if (alive && was->button) {
+                    was->button->pressed = false;
+                    if (was->button->onUp) was->button->onUp();
                 }
                 break;
             }

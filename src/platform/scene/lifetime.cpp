@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/timer/scheduler.h"
+#include "platform/tween/tween.h"
 
 namespace tv {
 namespace {
@@ -14,6 +15,7 @@ std::vector<std::function<void(const void*)>>& Cleanups() {
 
 void OwnerDestroyed(const void* owner) {
     Sched().CancelAll(owner);
+    Tweens().KillTarget(owner);
     for (auto& fn : Cleanups()) fn(owner);
 }
 void AddOwnerCleanup(std::function<void(const void*)> fn) { Cleanups().push_back(std::move(fn)); }

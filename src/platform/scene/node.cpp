@@ -6,6 +6,7 @@
 #include "platform/scene/animator.h"
 #include "platform/scene/lifetime.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services.h"
 #include "platform/timer/scheduler.h"
 
 namespace tv {

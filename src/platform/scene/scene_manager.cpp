@@ -33,10 +33,13 @@ void DeferDestroy(std::unique_ptr<Node> n) { Scenes().Defer(std::move(n)); }
 
 SceneManager::SceneManager() : persistent_(MakeRoot("Persistent")) {}
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { Clear(); }
+
+void SceneManager::Clear() {
     graveyard_.clear();
     active_.reset();
-    persistent_.reset();
+    activeName_.clear();
+    persistent_.reset(MakeRoot("Persistent"));
 }
 
 void SceneManager::Register(int buildIndex, std::string name, Builder build) {

@@ -37,6 +37,8 @@ public:
     void ApplyPending();
     void UpdateBehaviours(float dt);
     void FlushDestroyed();
+    // Destroys every scene and persistent node (end of the run, tests).
+    void Clear();
 
     // Tells session code a scene changed (after the new scene was built).
     std::vector<std::function<void(const std::string&)>> onSceneLoaded;

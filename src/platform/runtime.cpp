@@ -1,0 +1,73 @@
+#include "platform/runtime.h"
+
+#include <algorithm>
+
+#include "platform/http/http.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/lifetime.h"
+#include "platform/scene/scene_draw.h"
+#include "platform/services.h"
+
+namespace tv {
+
+Runtime* Runtime::Inst = nullptr;
+
+Runtime::Runtime(Clock& c) : clock(c) {
+    Inst = this;
+    SetScheduler(&sched);
+    SetTweens(&tweens);
+    SetScenes(&scenes);
+    SetInputSystem(&input);
+    ClearOwnerCleanups();
+    AddOwnerCleanup([](const void* owner) { HttpClient().CancelOwner(owner); });
+    scenes.onSceneUnloading.push_back([this](const std::string&) { input.Reset(); });
+    lastClock_ = clock.Now();
+}
+
+Runtime::~Runtime() {
+    // Scenes go first: their destructors still reach the scheduler and tweens.
+    scenes.Clear();
+    ClearOwnerCleanups();
+    SetInputSystem(nullptr);
+    SetScenes(nullptr);
+    SetTweens(nullptr);
+    SetScheduler(nullptr);
+    if (Inst == this) Inst = nullptr;
+}
+
+std::vector<Node*> Runtime::Roots() { return {scenes.ActiveRoot(), scenes.Persistent()}; }
+
+void Runtime::Step(const std::vector<InputEvent>& events) {
+    // A requested scene change happens between frames.
+    scenes.ApplyPending();
+
+    double now = clock.Now();
+    double raw = first_ ? 0.0 : now - lastClock_;
+    first_ = false;
+    lastClock_ = now;
+    raw = std::clamp(raw, 0.0, static_cast<double>(maxDelta));
+    unscaledDt = static_cast<float>(raw);
+    dt = unscaledDt * timeScale;
+    realTime += raw;
+    sceneTime += raw * timeScale;
+    ++frame;
+
+    for (auto& e : events) input.Handle(e, Roots());
+    for (size_t i = 0; i < pollers.size(); ++i) pollers[i]();
+    sched.Tick(sceneTime, realTime);
+    scenes.UpdateBehaviours(dt);
+    tweens.Update(dt, unscaledDt);
+    if (scenes.ActiveRoot()) UpdateParticles(*scenes.ActiveRoot(), dt);
+    UpdateParticles(*scenes.Persistent(), dt);
+    scenes.FlushDestroyed();
+}
+
+void Runtime::Render(Renderer& r) {
+    r.Begin(Color::Rgb(0x07060c));
+    SceneDrawer drawer(r);
+    if (scenes.ActiveRoot()) drawer.Draw(*scenes.ActiveRoot(), realTime);
+    drawer.Draw(*scenes.Persistent(), realTime);
+    r.End();
+}
+
+}  // namespace tv

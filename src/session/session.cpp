@@ -1,0 +1,35 @@
+#include "session/session.h"
+
+#include "session/discovery.h"
+#include "session/overlays.h"
+#include "session/socket_event_manager.h"
+#include "session/socket_handler.h"
+
+namespace {
+// Keeps a plain session object alive on the persistent root.
+template <typename T>
+struct Keep : tv::Behaviour {
+    T value;
+};
+}  // namespace
+
+namespace session {
+
+void RegisterScenes(tv::SceneManager& scenes) {
+    scenes.Register(0, "Splace", BuildSplashScene);
+}
+
+void Build(tv::SceneManager& scenes, const SessionOptions& options) {
+    tv::Node& root = *scenes.Persistent();
+    tv::Node* s = root.Add("Session");
+    s->AddBehaviour<GS>();
+    s->AddBehaviour<Config>(options.serverType, options.connectionType, options.version, options.serverOverride);
+    s->AddBehaviour<SocketHandler>();
+    s->AddBehaviour<Keep<SocketEventManager>>();
+    if (!options.probeUrl.empty()) CheckInternetConnection::probeUrl = options.probeUrl;
+    root.Add("CheckInternetConnection")->AddBehaviour<CheckInternetConnection>();
+    overlays::Build(root);
+    RegisterScenes(scenes);
+}
+
+}  // namespace session

@@ -1,0 +1,239 @@
+#include "session/socket_handler.h"
+
+#include "platform/device/device.h"
+#include "platform/input/input_system.h"
+#include "platform/json/value.h"
+#include "platform/log.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services.h"
+#include "session/overlays.h"
+#include "session/state.h"
+
+SocketHandler* SocketHandler::Inst = nullptr;
+tv::Event<const Json&> SocketHandler::OnSocketResponse;
+tv::Event<> SocketHandler::OnSocketOpenCustomCall;
+std::function<std::unique_ptr<tv::net::SocketIoClient>()> SocketHandler::factory;
+
+const char* SocketStateName(SocketState s) {
+    switch (s) {
+        case SocketState::None: return "None";
+        case SocketState::Close: return "Close";
+        case SocketState::Connecting: return "Connecting";
+        case SocketState::Open: return "Open";
+        case SocketState::Running: return "Running";
+        case SocketState::Error: return "Error";
+    }
+    return "None";
+}
+
+std::map<std::string, std::function<void()>>& SocketHandler::BackgroundClearers() {
+    static std::map<std::string, std::function<void()>> m;
+    return m;
+}
+
+namespace {
+bool IsSecretKey(const std::string& k) {
+    static const char* keys[] = {"token_id", "id_token", "idToken", "refresh_token", "refreshToken", "otp",
+                                 "code", "sessionInfo", "session_info", "resend_token", "verification_id",
+                                 "password"};
+    for (const char* s : keys)
+        if (k == s) return true;
+    return false;
+}
+void Redact(Json& j) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (IsSecretKey(it.key()) && !(it->is_string() && it->get_ref<const std::string&>().empty()))
+                *it = "***";
+            else
+                Redact(*it);
+        }
+    } else if (j.is_array()) {
+        for (auto& e : j) Redact(e);
+    }
+}
+}  // namespace
+
+std::string RedactedDump(const Json& obj) {
+    Json copy = obj;
+    Redact(copy);
+    return copy.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+SocketHandler::~SocketHandler() {
+    if (pauseHook_ >= 0) {
+        auto& hooks = tv::InputSys().onPause;
+        if (pauseHook_ < static_cast<int>(hooks.size())) hooks[pauseHook_] = nullptr;
+    }
+    if (Inst == this) Inst = nullptr;
+}
+
+void SocketHandler::Awake() {
+    Inst = this;
+    tv::InputSys().onPause.push_back([this](bool paused) { OnApplicationPause(paused); });
+    pauseHook_ = static_cast<int>(tv::InputSys().onPause.size()) - 1;
+}
+
+void SocketHandler::Create() {
+    if (tv::Dev().NetworkReachable()) {
+        _socketState = SocketState::None;
+        if (!socket && factory) socket = factory();
+        if (!socket) {
+            tv::log::Line("no socket client available");
+            return;
+        }
+        socket->url = Config::Inst ? Config::Inst->SocketServerURL : std::string();
+        socket->SetUpWS();
+        Invoke("Init", 1.0, [this] { Init(); }, true);
+    } else {
+        Invoke("Create", 1.0, [this] { Create(); }, true);
+    }
+}
+
+void SocketHandler::Init() {
+    if (!socket) return;
+    if (!initialised_) {
+        initialised_ = true;
+        socket->On("open", [this](const Json&) {
+            tv::log::Line("<Color=red><b>_______SocketOpen________</b></Color>");
+            _socketState = SocketState::Open;
+            socketopen = true;
+        });
+        socket->On("error", [this](const Json&) {
+            tv::log::Line("<Color=red><b>____________SocketError__________</b></Color>");
+            _socketState = SocketState::Error;
+            isSocketClosed = true;
+        });
+        socket->On("close", [this](const Json&) {
+            tv::log::Line("<Color=red><b>____________SocketClose__________</b></Color>");
+            isSocketClosed = true;
+            _socketState = SocketState::Close;
+        });
+        socket->On("hb", [this](const Json&) {
+            _socketState = SocketState::Running;
+            isPongReceived = true;
+        });
+        socket->On("res", [this](const Json& payload) { OnRes(payload); });
+    }
+    tv::Sched().Start(this, HeartbeatSequence(), "heartbeat");
+    Invoke("Connect", 1.0, [this] { Connect(); }, true);
+    InvokeRepeating("ReconnectWatcher", 1.0, 2.0, [this] { ReconnectWatcher(); }, true);
+    InvokeRepeating("NetworkWatcher", 1.0, 2.0, [this] { NetworkWatcher(); }, true);
+}
+
+void SocketHandler::Connect() {
+    if (IsConnected() || !socket) return;
+    tv::log::Line(std::string("<Color=yellow><b>_____Socket Connect_______</b></Color>") +
+                  SocketStateName(_socketState));
+    socket->Connect();
+}
+
+bool SocketHandler::IsConnected() const {
+    return _socketState == SocketState::Open || _socketState == SocketState::Running;
+}
+
+void SocketHandler::CloseSocket() {
+    if (!IsConnected() || !socket) return;
+    socket->sid.clear();
+    socket->Close();
+}
+
+void SocketHandler::SendData(const Json& obj) {
+    tv::log::Line("<color=yellow>SEND : </color> : " + RedactedDump(obj) + "Time => " + tv::log::NowText());
+    if (socket) socket->Emit("req", obj);
+}
+
+void SocketHandler::INTERNET_OK() {
+    if (PreeLoader::Inst) PreeLoader::Inst->Show();
+    Invoke("LOST_AGAIN", 5.0, [this] { LOST_AGAIN(); });
+}
+
+void SocketHandler::LOST_AGAIN() {
+    if (PreeLoader::Inst) PreeLoader::Inst->Stop_Loader();
+}
+
+void SocketHandler::OnRes(const Json& payload) {
+    _socketState = SocketState::Running;
+    Json obj = payload;
+    if (payload.is_string()) {
+        obj = Json::parse(jv::TrimQuotes(payload.get_ref<const std::string&>()), nullptr, false);
+    }
+    if (!obj.is_object()) {
+        tv::log::Line("answer dropped: not a JSON object");
+        return;
+    }
+    std::string en = jv::StrOr(obj, "en");
+    if (en != "hb")
+        tv::log::Line("<Color=green><b>_____RECEIVE___</b></Color>" + RedactedDump(obj) +
+                      "<Color=red><b>____TIME_____</b></Color>" + tv::log::NowText());
+    if (OnSocketResponse.HasSubscribers()) OnSocketResponse.Invoke(obj);
+}
+
+void SocketHandler::Update(float) {
+    if (socketopen) {
+        socketopen = false;
+        OnSocketOpenCustomCall.Invoke();
+    }
+}
+
+tv::Task SocketHandler::HeartbeatSequence() {
+    co_await tv::WaitReal(5);
+    for (;;) {
+        if (IsConnected()) {
+            isPongReceived = false;
+            if (socket) socket->Emit("hb", Json());
+            co_await tv::WaitReal(3);
+            if (isPongReceived) {
+                pingMissCounter = 0;
+            } else {
+                pingMissCounter += 1;
+                if (pingMissCounter > 2) {
+                    pingMissCounter = 0;
+                    CloseSocket();
+                }
+            }
+        } else {
+            co_await tv::WaitReal(1);
+        }
+    }
+}
+
+void SocketHandler::ReconnectWatcher() {
+    if (!isSocketClosed) return;
+    isSocketClosed = false;
+    tv::Sched().Start(this, ReconnectSequence(), "reconnect");
+}
+
+tv::Task SocketHandler::ReconnectSequence() {
+    while (_socketState == SocketState::Close || _socketState == SocketState::Error) {
+        if (Config::Inst && Config::Inst->_serverConfig.m_Mode) {
+            co_await tv::WaitReal(1);
+        } else if (tv::Dev().NetworkReachable()) {
+            _socketState = SocketState::Connecting;
+            Connect();
+            co_return;
+        } else {
+            co_await tv::WaitReal(2);
+        }
+    }
+}
+
+void SocketHandler::NetworkWatcher() {
+    if (tv::Dev().NetworkReachable() || !socket) return;
+    socket->sid.clear();
+    socket->Close();
+}
+
+void SocketHandler::OnApplicationPause(bool paused) {
+    if (paused) return;
+    std::string scene = tv::Scenes().ActiveName();
+    if (scene == "Dashboard" || scene == "Splace" || scene == "Login") return;
+    if (PreeLoader::Inst) PreeLoader::Inst->Show();
+    if (socket) {
+        socket->sid.clear();
+        socket->Close();
+    }
+    auto& clearers = BackgroundClearers();
+    auto it = clearers.find(scene);
+    if (it != clearers.end() && it->second) it->second();
+}

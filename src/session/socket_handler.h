@@ -1,0 +1,63 @@
+#pragma once
+// The one game connection: brings it up, keeps it alive with the heartbeat,
+// notices when it is gone, reconnects, sends requests on "req" and hands
+// every "res" to its subscribers.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/event.h"
+#include "platform/json/json.h"
+#include "platform/net/socketio.h"
+#include "platform/scene/node.h"
+#include "platform/timer/scheduler.h"
+
+enum class SocketState { None = 0, Close = 1, Connecting = 2, Open = 3, Running = 4, Error = 5 };
+const char* SocketStateName(SocketState s);
+
+class SocketHandler : public tv::Behaviour {
+public:
+    static SocketHandler* Inst;
+
+    std::unique_ptr<tv::net::SocketIoClient> socket;
+    SocketState _socketState = SocketState::None;
+    int pingMissCounter = 0;
+    static tv::Event<const Json&> OnSocketResponse;
+    static tv::Event<> OnSocketOpenCustomCall;
+    bool isSocketClosed = false;
+    bool isPongReceived = false;
+    bool socketopen = false;
+
+    // How the socket client is made (the app: Beast; tests: a fake).
+    static std::function<std::unique_ptr<tv::net::SocketIoClient>()> factory;
+    // What returning from the background clears, by game scene.
+    static std::map<std::string, std::function<void()>>& BackgroundClearers();
+
+    ~SocketHandler() override;
+    void Awake() override;
+    void Update(float dt) override;
+
+    void Create();
+    void Init();
+    void Connect();
+    bool IsConnected() const;
+    void CloseSocket();
+    void SendData(const Json& obj);
+    void INTERNET_OK();
+    void LOST_AGAIN();
+    // The platform told us the app is (no longer) paused.
+    void OnApplicationPause(bool paused);
+
+private:
+    tv::Task HeartbeatSequence();
+    tv::Task ReconnectSequence();
+    void ReconnectWatcher();
+    void NetworkWatcher();
+    void OnRes(const Json& payload);
+    bool initialised_ = false;
+    int pauseHook_ = -1;
+};
+
+// Log text of a request or answer with secrets (tokens, codes) shown as ***.
+std::string RedactedDump(const Json& obj);

@@ -1,0 +1,85 @@
+// Cost of one client frame (update + software render at 1280x720) of a busy
+// scene: 500 moving, rotating, tinted sprites and 100 text labels.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/render/sdl_platform.h"
+#include "platform/runtime.h"
+#include "platform/services.h"
+#include "platform/tween/tween.h"
+
+namespace {
+
+struct Spinner : tv::Behaviour {
+    float speed = 90;
+    void Update(float dt) override { node->rotation += speed * dt; }
+};
+
+void BuildBusyScene(tv::Node& root) {
+    tv::Node* bg = tv::MakeNode(&root, "bg", {0, 0}, {1280, 720});
+    bg->Img().sprite = "dragon_tiger/table.svg";
+    const char* chips[] = {"dragon_tiger/chip_10.svg", "dragon_tiger/chip_50.svg", "dragon_tiger/chip_100.svg",
+                           "dragon_tiger/chip_500.svg"};
+    for (int i = 0; i < 500; ++i) {
+        tv::Node* n = tv::MakeNode(&root, "chip", {float(i % 25) * 50 - 600, float(i / 25) * 34 - 330}, {44, 44});
+        n->Img().sprite = chips[i % 4];
+        n->Img().color = tv::Color{1, 0.8f + 0.2f * float(i % 3) / 2, 0.9f, 0.95f};
+        n->AddBehaviour<Spinner>()->speed = 30.f + float(i % 7) * 20.f;
+        tv::Tweens()
+            .Move(n, n->position + tv::Vec2{40, 25}, 0.8f + float(i % 5) * 0.1f)
+            ->SetLoops(-1, tv::LoopType::Yoyo)
+            .SetEase(tv::Ease::InOutSine);
+    }
+    for (int i = 0; i < 100; ++i) {
+        tv::Node* t = tv::MakeNode(&root, "label", {float(i % 10) * 120 - 540, float(i / 10) * 64 - 290}, {110, 30});
+        t->Txt().text = "Player " + std::to_string(1000 + i) + "  ₹" + std::to_string(i * 125);
+        t->Txt().size = 18;
+        t->Txt().color = tv::Color::Rgb(0xffe9a8);
+    }
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    tv::SdlPlatform platform;
+    tv::SdlPlatform::Options opt;
+    opt.headless = true;
+    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
+    if (!platform.Init(opt)) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    tv::SetRenderer(&platform.renderer());
+    tv::ManualClock clock;
+    {
+        tv::Runtime rt(clock);
+        rt.scenes.Register(0, "Busy", BuildBusyScene);
+        rt.scenes.Load("Busy");
+        rt.Step({});
+        for (int i = 0; i < 3; ++i) {  // warm the texture and text caches
+            clock.Advance(1.0 / 60);
+            rt.Step({});
+            rt.Render(platform.renderer());
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        int64_t frames = 0;
+        for (auto _ : state) {
+            clock.Advance(1.0 / 60);
+            rt.Step({});
+            rt.Render(platform.renderer());
+            ++frames;
+        }
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        // Share of the 16.7 ms frame budget one frame takes (wall clock).
+        if (frames) state.counters["budget_share"] = ms / double(frames) / (1000.0 / 60.0);
+    }
+    tv::SetRenderer(nullptr);
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
