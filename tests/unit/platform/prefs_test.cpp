@@ -99,7 +99,7 @@ TEST_F(PrefsTest, WritesLeaveOnlyTheStoreAndKeepForeignMembers) {
     EXPECT_EQ(p.GetInt("ratio", -1), -1);
     EXPECT_EQ(p.GetInt("huge", -1), -1);
     EXPECT_TRUE(p.HasKey("list"));
-    for (int i = 0; i < 5; ++i) p.SetInt("music", i % 2);
+    for (int i = 0; i < 6; ++i) p.SetInt("music", i % 2);
     // Text from outside may be invalid UTF-8; it must not stop the write.
     p.SetString("mobile", std::string("98\xff\xfe", 4));
 
