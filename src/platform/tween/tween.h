@@ -40,7 +40,7 @@ using SequencePtr = std::shared_ptr<Sequence>;
 
 enum class LoopType { Restart, Yoyo };
 
-class Tween {
+class Tween : public std::enable_shared_from_this<Tween> {
 public:
     virtual ~Tween();
     Tween(const Tween&) = delete;
@@ -63,6 +63,11 @@ public:
     Tween& From();
     // The given value is added to the start value.
     Tween& SetRelative();
+
+    // A chain of options ends in a Tween&; it converts back to the handle, so
+    // `seq->Append(tw.Move(n, to, 0.3f)->SetEase(Ease::OutBack))` reads naturally.
+    TweenPtr Ptr() { return shared_from_this(); }
+    operator TweenPtr() { return shared_from_this(); }
 
     // ---- control ----
     void Kill(bool complete = false);
@@ -170,6 +175,8 @@ public:
     Sequence& InsertCallback(float at, std::function<void()> fn);
     Sequence& AppendInterval(float seconds);
     size_t ItemCount() const { return items_.size() + incoming_.size(); }
+    SequencePtr Ptr() { return std::static_pointer_cast<Sequence>(shared_from_this()); }
+    operator SequencePtr() { return Ptr(); }
 
     Sequence(TweenManager* manager, const void* owner);  // use TweenManager::Sequence
 
