@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/log.h"
 
@@ -70,7 +71,8 @@ std::optional<double> ParseDouble(std::string_view s) {
 
 std::optional<float> ParseFloat(std::string_view s) {
     auto d = ParseDouble(s);
-    if (!d) return std::nullopt;
+    // Beyond the float range the conversion is undefined, not infinity.
+    if (!d || std::fabs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(*d);
 }
 
@@ -182,10 +184,22 @@ std::string FormatN2(double v) {
     bool neg = v < 0;
     double a = std::fabs(v);
     // Round half away from zero at two decimals, as the display format does.
-    long long cents = static_cast<long long>(std::llround(a * 100.0));
-    long long whole = cents / 100;
-    int frac = static_cast<int>(cents % 100);
-    std::string digits = std::to_string(whole);
+    std::string digits;
+    int frac = 0;
+    if (a < 1e15) {
+        long long cents = static_cast<long long>(std::llround(a * 100.0));
+        digits = std::to_string(cents / 100);
+        frac = static_cast<int>(cents % 100);
+    } else {
+        // a * 100 no longer fits the cents in a long long (and overflows it
+        // past 9.2e16): take the whole part as printed, cents from the rest.
+        double whole = std::floor(a);
+        frac = static_cast<int>(std::llround((a - whole) * 100.0));
+        if (frac == 100) whole += 1, frac = 0;
+        char wbuf[320];
+        std::snprintf(wbuf, sizeof wbuf, "%.0f", whole);
+        digits = wbuf;
+    }
     std::string grouped;
     int n = static_cast<int>(digits.size());
     for (int i = 0; i < n; ++i) {
@@ -195,7 +209,7 @@ std::string FormatN2(double v) {
     }
     char buf[8];
     std::snprintf(buf, sizeof buf, ".%02d", frac);
-    return (neg && cents != 0 ? "-" : "") + grouped + buf;
+    return (neg && (digits != "0" || frac != 0) ? "-" : "") + grouped + buf;
 }
 
 std::string ShortestFloat(float v) {

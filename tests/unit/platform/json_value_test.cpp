@@ -80,6 +80,25 @@ TEST_F(ValueReading, MoneyKeepsCentsAboveAMillion) {
     };
     for (const auto& c : cases) EXPECT_EQ(jv::Money(Wrap(c.value), "v"), c.expected) << c.value;
     EXPECT_EQ(jv::Float(Wrap(R"("2.5")"), "v"), 2.5f);
+    EXPECT_EQ(jv::Float(Wrap(R"("1e39")"), "v"), std::nullopt);  // beyond a float
+}
+
+TEST_F(ValueReading, N2GroupsThousandsWithTwoDecimals) {
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0, "0.00"},
+        {1234.5, "1,234.50"},
+        {1234567.89, "1,234,567.89"},
+        {-1234567.891, "-1,234,567.89"},
+        {-0.004, "0.00"},
+        {999.995, "1,000.00"},
+        // Past the range where cents fit a 64-bit integer.
+        {1e17, "100,000,000,000,000,000.00"},
+        {1e15 + 0.5, "1,000,000,000,000,000.50"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jv::FormatN2(c.v), c.text) << c.v;
 }
 
 TEST_F(ValueReading, MissingMemberOrNonObjectGivesNothing) {

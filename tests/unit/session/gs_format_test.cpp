@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/log.h"
 #include "session/state.h"
 
 namespace {
@@ -42,8 +43,10 @@ TEST(GsFormat, IndianFormatGroupsThreeThenPairsAndDropsZeroDecimals) {
 }
 
 TEST(GsFormat, IndianFormatTextThatIsNotANumberComesBackUnchanged) {
+    tv::log::SetQuiet(true);
     for (const char* input : {"", "abc", "12a", "1.2.3", ".", "-", "1e5", "₹100", "12 34"})
         EXPECT_EQ(GS::GetIndianFormat(input), input) << "input \"" << input << '"';
+    tv::log::SetQuiet(false);
 }
 
 struct CheckCase {
