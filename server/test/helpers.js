@@ -38,10 +38,14 @@ async function startServer(args = [], { dataDir } = {}) {
     child,
     stderr: () => stderr,
     async stop() {
-      if (child.exitCode !== null) return child.exitCode;
-      const exited = new Promise((r) => child.once('exit', (code) => r(code)));
-      child.kill('SIGTERM');
-      return exited;
+      let code = child.exitCode;
+      if (code === null) {
+        const exited = new Promise((r) => child.once('exit', (c) => r(c)));
+        child.kill('SIGTERM');
+        code = await exited;
+      }
+      if (!dataDir) fs.rmSync(data, { recursive: true, force: true });
+      return code;
     },
   };
 }

@@ -30,7 +30,10 @@ async function freePortRun() {
 test('phone-number login', { skip: !HAVE_EMULATOR && 'firebase-tools is not installed' }, async (t) => {
   const authPort = await freePortRun();
   const emu = await emulator.start({ port: authPort, project: 'demo-tavorin', log: null });
-  t.after(() => emulator.stopPid(emu.pid));
+  t.after(async () => {
+    await emulator.stopPid(emu.pid);
+    fs.rmSync(emu.workDir, { recursive: true, force: true });
+  });
   const server = await startServer(['--auth-url', `http://127.0.0.1:${authPort}`]);
   t.after(() => server.stop());
   const signIn = (phone) => emulator.signIn(authPort, 'demo-tavorin', phone);

@@ -114,6 +114,14 @@ test('development server', async (t) => {
       assert.equal(res.status, 404, p);
     }
   });
+
+  await t.test('SIGTERM stops the server cleanly, connections open or not', async () => {
+    const c = await connect(server.url);
+    c.send('PLAY_AS_GUEST', device('still-connected'));
+    await c.next('AppLunchDetails');
+    assert.equal(await server.stop(), 0);
+    c.close();
+  });
 });
 
 function rawGet(port, path) {
