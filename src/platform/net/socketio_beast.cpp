@@ -238,8 +238,9 @@ private:
                 return;
             }
             if (ec == websocket::error::closed) {
-                auto reason = ws_.reason();
-                return End("server closed the WebSocket (code " + std::to_string(reason.code) + ")", false);
+                auto code = ws_.reason().code;
+                return End("server closed the WebSocket" + (code ? " (code " + std::to_string(code) + ")" : ""),
+                           false);
             }
             return Fail("read", ec.message());
         }
