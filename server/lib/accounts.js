@@ -45,7 +45,9 @@ CREATE TABLE IF NOT EXISTS account_devices (
 );
 `;
 
+// Its texts are fit for the player ("Insufficient balance"), so handlers may pass them on.
 class WalletError extends Error {}
+WalletError.prototype.expose = true;
 
 function money(v) {
   return Math.round(v * 100) / 100;

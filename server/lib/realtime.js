@@ -90,7 +90,7 @@ function createRealtime({ io, log, sessions, accounts }) {
     try {
       await entry.handler(ctx);
     } catch (e) {
-      if (e instanceof RequestError) {
+      if (e instanceof RequestError || e.expose) {
         ctx.fail(e.message, e.data);
       } else {
         log.error(`handler for "${req.en}" failed:`, e);

@@ -9,7 +9,7 @@ const { Server } = require('socket.io');
 const { createLogger } = require('./log');
 const { createRng } = require('./rng');
 const { createPictureStore } = require('./pictures');
-const { AccountStore } = require('./accounts');
+const { AccountStore, WalletError } = require('./accounts');
 const { createIdentity } = require('./identity');
 const { Sessions } = require('./sessions');
 const { createRealtime, RequestError } = require('./realtime');
@@ -81,6 +81,7 @@ function createApp(options, { log = createLogger({ quiet: options.quiet }) } = {
     pushUser: realtime.pushUser,
     broadcast: realtime.broadcast,
     RequestError,
+    WalletError,
     /** Functions (recordId) => game type text or null, asked when a login answer is built. */
     rejoinChecks: [],
     addRejoinCheck(fn) {
