@@ -8,7 +8,7 @@ const SECRET_KEYS = new Set(['token_id', 'idToken', 'id_token', 'code', 'otp', '
 function redact(value, depth = 0) {
   if (depth > 8 || value === null || typeof value !== 'object') return value;
   if (Array.isArray(value)) return value.map((v) => redact(v, depth + 1));
-  const out = {};
+  const out = Object.create(null); // a "__proto__" key stays a plain key
   for (const [k, v] of Object.entries(value)) {
     out[k] = SECRET_KEYS.has(k) && v !== '' && v !== null && v !== undefined ? '***' : redact(v, depth + 1);
   }
