@@ -1,7 +1,9 @@
 #pragma once
-// HTTP seam: asynchronous requests polled from the main loop. Completion
-// callbacks run on the main thread inside Poll(). A request dies with its
-// owner: Cancel(owner) drops every pending request of it without calling back.
+// HTTP seam: asynchronous requests polled from the main loop. Progress and
+// completion callbacks run on the main thread inside Poll(), never inside
+// Send(). A request dies with its owner: CancelOwner(owner) drops every pending
+// request of it without calling back. Callbacks may Send, Cancel and
+// CancelOwner freely, their own request included.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +21,9 @@ struct HttpResponse {
     std::string text() const { return std::string(body.begin(), body.end()); }
 };
 
+// Bytes sent for a multipart POST, bytes received otherwise. A resumed
+// download counts from resumeFrom, so done/total is the whole file's share.
+// done never goes backwards; a successful request ends with done == total.
 struct HttpProgress {
     int64_t done = 0;
     int64_t total = -1;  // -1 unknown
@@ -37,10 +42,17 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> formFields;  // multipart text parts
     std::vector<MultipartFile> files;
     std::vector<std::string> headers;  // "Name: value"
-    std::string bodyFile;  // non-empty: stream the body to this file instead of memory
-    int64_t resumeFrom = 0;  // Range start for resuming into bodyFile
-    double timeoutSeconds = 30;
-    std::string caFile;   // extra CA bundle (tests)
+    // Non-empty: stream a successful body to this file instead of memory
+    // (an error status's body still arrives in memory and leaves the file
+    // alone). The file is written from resumeFrom on: it is cut to that
+    // length and the rest is asked for with a Range header; a server that
+    // ignores the range fails the request rather than corrupt the file.
+    std::string bodyFile;
+    int64_t resumeFrom = 0;
+    double timeoutSeconds = 30;  // whole transfer; <= 0: no limit
+    // A PEM bundle trusted in addition to the system's CAs (a private or test
+    // CA). Certificates are always verified.
+    std::string caFile;
     std::function<void(const HttpProgress&)> onProgress;
 };
 
