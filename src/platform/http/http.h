@@ -37,8 +37,9 @@ struct MultipartFile {
 };
 
 struct HttpRequest {
-    enum class Method { Get, Head, PostMultipart } method = Method::Get;
+    enum class Method { Get, Head, PostMultipart, Post } method = Method::Get;
     std::string url;
+    std::string body;  // Post: sent as it is; name its type in headers ("Content-Type: ...")
     std::vector<std::pair<std::string, std::string>> formFields;  // multipart text parts
     std::vector<MultipartFile> files;
     std::vector<std::string> headers;  // "Name: value"

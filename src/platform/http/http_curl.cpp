@@ -331,6 +331,11 @@ private:
                 if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
                 break;
             }
+            case HttpRequest::Method::Post:
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+                if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
+                break;
         }
         if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
 
