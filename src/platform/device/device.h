@@ -24,14 +24,26 @@ public:
 };
 
 // The desktop's real device (device_sys.cpp); clipboard and links go through
-// the window backend when one is attached.
+// the window backend when one is attached. Without a window the clipboard
+// lives in memory and links are handed to xdg-open.
+//
+// OpenUrl opens only http:, https: and mailto: addresses (the links come from
+// the server). NetworkReachable reports false while the environment variable
+// TAVORIN_FAKE_OFFLINE is 1: a QA and test aid for the offline paths.
 struct DeviceHooks {
     std::function<bool(const std::string&)> openUrl;
     std::function<void(const std::string&)> setClipboard;
     std::function<std::string()> clipboard;
     std::function<void(bool)> keepAwake;
 };
-std::unique_ptr<Device> MakeSystemDevice(DeviceHooks hooks = {});
+// Where the device id comes from; the defaults are the system's.
+struct SystemDeviceOptions {
+    std::string machineIdFile = "/etc/machine-id";
+    // Holds a random id when the machine has none; empty: the config
+    // directory ($XDG_CONFIG_HOME/tavorin or ~/.config/tavorin).
+    std::string stateDir;
+};
+std::unique_ptr<Device> MakeSystemDevice(DeviceHooks hooks = {}, SystemDeviceOptions options = {});
 
 // For tests: every answer is a field.
 class FakeDevice : public Device {

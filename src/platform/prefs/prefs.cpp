@@ -81,7 +81,8 @@ void Prefs::Load() {
         case ReadResult::Missing:
             return;  // first run
         case ReadResult::Failed:
-            log::Line("prefs: could not read " + path_ + ": " + ErrnoText() + "; starting with empty preferences");
+            log::Line("prefs: could not read " + path_ + ": " + ErrnoText() +
+                      "; starting with empty preferences");
             damaged_ = true;
             return;
         case ReadResult::Ok:
