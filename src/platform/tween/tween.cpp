@@ -812,7 +812,7 @@ void TweenManager::KillAll() {
 
 bool TweenManager::IsTweening(const void* target) const { return targets_.count(target) > 0; }
 
-bool TweenManager::IsTweening(const std::string& id) const {
+bool TweenManager::IsPlaying(const std::string& id) const {
     if (id.empty()) return false;
     auto visit = [&](auto& self, const TweenPtr& t) -> bool {
         if (!t || !t->IsActive()) return false;

@@ -59,9 +59,11 @@ public:
     Tween& OnUpdate(std::function<void()> fn);        // after each applied step
     Tween& OnStepComplete(std::function<void()> fn);  // end of every loop
     Tween& OnComplete(std::function<void()> fn);
-    // The given value becomes the start and the current value the end.
+    // The given value becomes the start and the current value the end
+    // (a path is flown backwards). No effect on Value tweens.
     Tween& From();
-    // The given value is added to the start value.
+    // The given value is added to the start value (path points become
+    // offsets from the start). No effect on Value tweens.
     Tween& SetRelative();
 
     // A chain of options ends in a Tween&; it converts back to the handle, so
@@ -161,8 +163,9 @@ private:
 };
 
 // A timeline of tweens and callbacks. Tweens added to it are driven by it
-// alone (their own delay shifts them on the timeline; endless loops count
-// once). A frame that jumps over part of the timeline still plays every
+// alone: their own delay shifts them on the timeline and endless loops count
+// once, so set delay and loops before adding them. Their start values are
+// read when the timeline first reaches them and kept for later rounds. A frame that jumps over part of the timeline still plays every
 // tween it passed to its end and runs every callback it passed, in time
 // order. Loops restart or play the whole timeline backwards (yoyo); a
 // sequence takes no ease of its own.
@@ -252,7 +255,7 @@ public:
     void KillTarget(const void* target, bool complete = false);  // every tween of a target
     void KillAll();
     bool IsTweening(const void* target) const;
-    bool IsTweening(const std::string& id) const;
+    bool IsPlaying(const std::string& id) const;  // a live tween has that id
 
     // Advances every tween by scene time, or real time for SetUpdate(true).
     void Update(float dt, float unscaledDt);

@@ -144,6 +144,29 @@ TEST_F(Sequencing, ANodeDestroyedMidSequenceIsLeftAlone) {
     EXPECT_EQ(chip->position, (Vec2{0, 10}));
 }
 
+TEST_F(Sequencing, NestedSequencesKeepTheirPlaceAndOrder) {
+    for (int loops : {1, 2}) {
+        log.clear();
+        chip->position = {0, 0};
+        auto inner = tw->Sequence(&owner);
+        inner->AppendInterval(0.2f)
+            .AppendCallback(Note("inner"))
+            .Append(tw->MoveX(chip, 30, 0.2f)->OnComplete(Note("moved")))
+            .InsertCallback(0, Note("inner-start"));
+        auto outer = tw->Sequence(&owner);
+        outer->AppendCallback(Note("a")).AppendInterval(0.1f).Append(inner).AppendCallback(Note("b"));
+        outer->SetLoops(loops).OnComplete(Note("done"));
+        EXPECT_FLOAT_EQ(outer->Duration(), 0.5f);
+        tw->Update(10);
+        Log once{"a", "inner-start", "inner", "moved", "b"};
+        Log expected = once;
+        if (loops == 2) expected.insert(expected.end(), once.begin(), once.end());
+        expected.push_back("done");
+        EXPECT_EQ(log, expected) << loops << " loops";
+        EXPECT_EQ(chip->position.x, 30);
+    }
+}
+
 TEST_F(Sequencing, CallbacksOnlyRunOnTheNextUpdate) {
     auto s = tw->Sequence(&owner);
     s->AppendCallback(Note("a")).AppendCallback(Note("b")).OnComplete(Note("done"));

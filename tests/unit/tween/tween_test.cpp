@@ -93,9 +93,9 @@ TEST_F(Tweening, KillByIdStopsEveryTweenWithThatIdWithoutCompleting) {
     tw->Rotate(n, 90, 1)->SetId("spin").OnComplete([&] { ++doneB; });
     tw->Update(0.5f);
     Vec2 at = n->position;
-    EXPECT_TRUE(tw->IsTweening(std::string("fly")));
+    EXPECT_TRUE(tw->IsPlaying("fly"));
     tw->Kill("fly");
-    EXPECT_FALSE(tw->IsTweening(std::string("fly")));
+    EXPECT_FALSE(tw->IsPlaying("fly"));
     Run(2);
     EXPECT_EQ(n->position, at);
     EXPECT_EQ(doneA, 0);
