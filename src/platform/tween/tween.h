@@ -149,15 +149,15 @@ private:
     bool unscaled_ = false;
     std::function<void()> onStart_, onUpdate_, onStep_, onComplete_;
 
-    double pos_ = 0;      // time since start, loops included
-    int64_t round_ = 0;   // current round
+    double pos_ = 0;     // time since start, loops included
+    int64_t round_ = 0;  // current round
     bool started_ = false;
     bool fresh_ = false;  // callbacks at the current position have not run yet
     bool dead_ = false;
     bool done_ = false;
     bool registered_ = false;
     bool pendingComplete_ = false;
-    int busy_ = 0;        // inside its own step (callbacks running)
+    int busy_ = 0;  // inside its own step (callbacks running)
     bool isSequence_ = false;
     Sequence* parent_ = nullptr;
 };
@@ -165,10 +165,11 @@ private:
 // A timeline of tweens and callbacks. Tweens added to it are driven by it
 // alone: their own delay shifts them on the timeline and endless loops count
 // once, so set delay and loops before adding them. Their start values are
-// read when the timeline first reaches them and kept for later rounds. A frame that jumps over part of the timeline still plays every
-// tween it passed to its end and runs every callback it passed, in time
-// order. Loops restart or play the whole timeline backwards (yoyo); a
-// sequence takes no ease of its own.
+// read when the timeline first reaches them and kept for later rounds.
+// A frame that jumps over part of the timeline still plays every tween it
+// passed to its end and runs every callback it passed, in time order. Loops
+// restart or play the whole timeline backwards (yoyo); a sequence takes no
+// ease of its own.
 class Sequence : public Tween {
 public:
     Sequence& Append(TweenPtr t);
@@ -248,10 +249,11 @@ public:
     // centripetal Catmull-Rom spline, at an even speed (the distance table has
     // `samplesPerSegment` samples per segment). `world`: points and motion in
     // world coordinates, else in the parent's.
-    TweenPtr Path(Node* n, std::vector<Vec2> points, float dur, int samplesPerSegment = 10, bool world = false);
+    TweenPtr Path(Node* n, std::vector<Vec2> points, float dur, int samplesPerSegment = 10,
+                  bool world = false);
     SequencePtr Sequence(const void* owner);
 
-    void Kill(const std::string& id, bool complete = false);  // every tween with that id
+    void Kill(const std::string& id, bool complete = false);     // every tween with that id
     void KillTarget(const void* target, bool complete = false);  // every tween of a target
     void KillAll();
     bool IsTweening(const void* target) const;
@@ -271,7 +273,7 @@ private:
     void Unregister(const void* target);
     void Sweep();
     std::vector<TweenPtr> active_;
-    std::vector<TweenPtr> pending_;  // created since the last Update began
+    std::vector<TweenPtr> pending_;                 // created since the last Update began
     std::unordered_map<const void*, int> targets_;  // live tweens per target
     int updating_ = 0;
 };
