@@ -1,0 +1,98 @@
+// Random frames into the Engine.IO/Socket.IO session: whatever arrives, the
+// session must not crash, must end at most once, and every event it delivers
+// must survive our own encoding unchanged.
+//
+// Input layout: byte 0 picks the starting state (fresh, after the open
+// packet, or fully open); the rest is split into frames at 0xFF (never valid
+// in UTF-8 text frames). The first byte of each frame advances the clock.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/log.h"
+#include "platform/net/engineio.h"
+
+namespace eio = tv::net::eio;
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void CheckRoundTrip(const eio::Action& a) {
+    eio::Session s;
+    eio::Actions out;
+    s.Start(0);
+    s.OnFrame(R"(0{"sid":"s","pingInterval":25000,"pingTimeout":20000})", 0, out);
+    s.OnFrame(R"(40{"sid":"n"})", 0, out);
+    out.clear();
+    s.OnFrame(eio::EncodeEvent(a.text, a.payload), 0, out);
+    Check(out.size() == 1 && out[0].kind == eio::Action::Kind::Event);
+    Check(out[0].text == a.text);
+    Check(out[0].payload.dump() == a.payload.dump());
+}
+
+void Inspect(const eio::Session& s, eio::Actions& out, bool wasEnded, int& ends) {
+    for (const auto& a : out) {
+        Check(!wasEnded);
+        switch (a.kind) {
+            case eio::Action::Kind::Event:
+                Check(s.IsOpen());
+                Check(a.text != "res" || a.payload.is_object());
+                CheckRoundTrip(a);
+                break;
+            case eio::Action::Kind::Error:
+            case eio::Action::Kind::Close:
+                ++ends;
+                Check(s.state() == eio::Session::State::Ended);
+                break;
+            case eio::Action::Kind::Open:
+            case eio::Action::Kind::Send:
+                break;
+        }
+    }
+    out.clear();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = (tv::log::SetQuiet(true), true);
+    (void)quiet;
+    if (size == 0) return 0;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    eio::ParseUrl(input);
+
+    eio::Session s;
+    eio::Actions out;
+    double now = 0;
+    s.Start(now);
+    int start = static_cast<unsigned char>(input[0]) % 3;
+    if (start >= 1) s.OnFrame(R"(0{"sid":"s","pingInterval":1000,"pingTimeout":1000})", now, out);
+    if (start >= 2) s.OnFrame(R"(40{"sid":"n"})", now, out);
+    out.clear();
+
+    int ends = 0;
+    std::string_view rest = input.substr(1);
+    while (!rest.empty()) {
+        auto cut = rest.find('\xff');
+        std::string_view chunk = rest.substr(0, cut);
+        rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+        if (!chunk.empty()) {
+            now += static_cast<unsigned char>(chunk[0]) * 0.01;
+            chunk.remove_prefix(1);
+        }
+        bool wasEnded = s.state() == eio::Session::State::Ended;
+        s.OnFrame(chunk, now, out);
+        Inspect(s, out, wasEnded, ends);
+        wasEnded = s.state() == eio::Session::State::Ended;
+        s.Tick(now, out);
+        Inspect(s, out, wasEnded, ends);
+    }
+    Check(ends <= 1);
+    return 0;
+}
