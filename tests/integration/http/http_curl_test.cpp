@@ -116,6 +116,9 @@ class Handler(BaseHTTPRequestHandler):
         self.reply(404, b"no such thing", "text/plain")
     def do_POST(self):
         data = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if self.path == "/echo":
+            answer = {"type": self.headers.get("Content-Type", ""), "body": data.decode()}
+            return self.reply(200, json.dumps(answer).encode(), "application/json")
         if self.path != "/upload":
             return self.reply(404)
         try:
@@ -367,6 +370,19 @@ TEST_F(HttpCurl, MultipartPostArrivesIntactWithUploadProgress) {
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].done, seen[i - 1].done);
     EXPECT_EQ(seen.back().done, seen.back().total);
     EXPECT_GT(seen.back().total, static_cast<int64_t>(shot.size()));  // the whole form, not just the file
+}
+
+TEST_F(HttpCurl, PlainPostSendsTheBodyAsItIs) {
+    tv::HttpRequest req;
+    req.method = tv::HttpRequest::Method::Post;
+    req.url = base + "/echo";
+    req.body = R"({"phoneNumber":"+919876543210"})";
+    req.headers = {"Content-Type: application/json"};
+    auto res = Fetch(req);
+    ASSERT_TRUE(res.ok()) << res.error;
+    Json got = Json::parse(res.text());
+    EXPECT_EQ(got["type"], "application/json");
+    EXPECT_EQ(got["body"], req.body);
 }
 
 TEST_F(HttpCurl, DownloadsToAFileWithProgressAndResumes) {
