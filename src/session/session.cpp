@@ -1,8 +1,10 @@
 #include "session/session.h"
 
 #include "session/discovery.h"
+#include "session/login_process.h"
 #include "session/overlays.h"
 #include "session/socket_event_manager.h"
+#include "session/socket_event_receiver.h"
 #include "session/socket_handler.h"
 
 namespace {
@@ -17,6 +19,10 @@ namespace session {
 
 void RegisterScenes(tv::SceneManager& scenes) {
     scenes.Register(0, "Splace", BuildSplashScene);
+    scenes.Register(1, "Login", BuildLoginScene);
+    // Placeholder owned by the lobby work: it registers the real "Dashboard"
+    // at index 2 and this line goes.
+    if (scenes.NameOf(2).empty()) scenes.Register(2, "Dashboard", BuildLobbyPlaceholderScene);
 }
 
 void Build(tv::SceneManager& scenes, const SessionOptions& options) {
@@ -26,6 +32,8 @@ void Build(tv::SceneManager& scenes, const SessionOptions& options) {
     s->AddBehaviour<Config>(options.serverType, options.connectionType, options.version, options.serverOverride);
     s->AddBehaviour<SocketHandler>();
     s->AddBehaviour<Keep<SocketEventManager>>();
+    s->AddBehaviour<SocketEventReceiver>();
+    s->AddBehaviour<LoginProcess>();
     if (!options.probeUrl.empty()) CheckInternetConnection::probeUrl = options.probeUrl;
     root.Add("CheckInternetConnection")->AddBehaviour<CheckInternetConnection>();
     overlays::Build(root);

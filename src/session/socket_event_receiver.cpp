@@ -1,0 +1,337 @@
+#include "session/socket_event_receiver.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/json/value.h"
+#include "platform/log.h"
+#include "platform/scene/scene_manager.h"
+#include "session/login_process.h"
+#include "session/overlays.h"
+#include "session/socket_handler.h"
+#include "session/state.h"
+
+SocketEventReceiver* SocketEventReceiver::Inst = nullptr;
+
+namespace {
+
+using Route = SocketEventReceiver::Route;
+using Action = SocketEventReceiver::Action;
+
+// The scene every row loads when a game is left.
+constexpr const char* kLobbyScene = "Dashboard";
+
+void Toast(const std::string& header, const std::string& message) {
+    if (CommenMSG::Inst)
+        CommenMSG::Inst->MSG(header, message);
+    else
+        tv::log::Line("toast " + header + ": " + message + " (no toast on screen)");
+}
+
+// Rows whose handler belongs to a screen that is not built yet.
+void NotLoaded(SocketEventReceiver&, const Route& r, const Json&) { SocketEventReceiver::ScreenNotLoaded(r); }
+
+// Success text carried in "data" "msg".
+Action ToastDataMsg(std::string header) {
+    return [header = std::move(header)](SocketEventReceiver&, const Route& r, const Json& data) {
+        Toast(header, jv::Str(data, "msg", r.event).value_or(""));
+    };
+}
+
+// A game row: only meaningful while its scene is the active one.
+Action InScene(std::string scene, Action then) {
+    return [scene = std::move(scene), then = std::move(then)](SocketEventReceiver& self, const Route& r,
+                                                             const Json& data) {
+        if (tv::Scenes().ActiveName() != scene) {
+            SocketEventReceiver::ScreenNotLoaded(r.event, scene);
+            return;
+        }
+        then(self, r, data);
+    };
+}
+
+// Leaving a game: back to the lobby.
+Action CloseGame(std::string scene) {
+    return InScene(std::move(scene), [](SocketEventReceiver&, const Route&, const Json&) {
+        tv::Scenes().Load(kLobbyScene);
+    });
+}
+
+// Crash rows whose data is written to the log before they are handled.
+Action Logged(Action then) {
+    return [then = std::move(then)](SocketEventReceiver& self, const Route& r, const Json& data) {
+        tv::log::Line(r.event + ": " + RedactedDump(data));
+        then(self, r, data);
+    };
+}
+
+// Owners that do not exist yet, named after the screen class the call goes to.
+Action Screen(const char* scene) { return InScene(scene, NotLoaded); }
+
+// "data" as an object; a text holding a JSON object is parsed. Anything else
+// is handed on as it is: the value readers treat it as having no members.
+Json DataOf(const Json& envelope) {
+    const Json* m = jv::Member(envelope, "data");
+    if (!m) return Json();
+    if (m->is_string()) {
+        Json parsed = Json::parse(jv::TrimQuotes(m->get_ref<const std::string&>()), nullptr, false);
+        if (!parsed.is_discarded() && parsed.is_object()) return parsed;
+    }
+    return *m;
+}
+
+}  // namespace
+
+std::vector<Route> SocketEventReceiver::RoutingTable() {
+    const Action nothing;
+    const Action notLoaded = NotLoaded;
+    return {
+        // ---- session and lobby-wide ----
+        {"hb", "", "session", [](auto&, auto&, auto&) { Heartbeat(); }},
+        {"AppLunchDetails", "LOGIN", "LoginProcess",
+         [](auto&, const Route& r, const Json& d) {
+             if (!LoginProcess::Inst) return ScreenNotLoaded(r);
+             LoginProcess::Inst->AppLunchDetails(d);
+         }},
+        {"SEND_OTP", "SEND OTP", "session", nothing},
+        {"VERIFY_OTP", "VERIFY OTP", "session", nothing},
+        {"OSR", "", "session", [](auto&, auto&, auto&) { OSR(); }},
+        {"USER_BLOCK", "", "session", [](auto&, auto&, const Json& d) { USER_BLOCK(d); }},
+        {"UPDATED_WALLET", "", "session", [](auto&, auto&, const Json& d) { UPDATED_WALLET(d); }},
+        {"USER_WINNER_POPUP", "WINNER POPUP", "NotyPopup", notLoaded},
+
+        // ---- lobby ----
+        {"PROFILE_INFO", "PROFILE", "Profile", notLoaded},
+        {"AVATARS", "AVATAR", "Profile", notLoaded},
+        {"DEPOSIT_LISTS", "DEPOSIT LIST", "Shop", notLoaded},
+        {"SUCCESS_DEPOSIT", "DEPOSIT", "Shop", notLoaded},
+        {"SUPPORTS", "SUPPORTS LIST", "Shop", notLoaded},
+        {"MANUAL_PAYMENT_INFO", "MANUAL PAYMENT INFO", "Shop", notLoaded},
+        {"MANUAL_PAYMENT", "MANUAL PAYMENT", "Shop", notLoaded},
+        {"RECORDS", "RECORDS", "Shop_Record", notLoaded},
+        {"WITHDRAW_INFO", "WITHDRAW INFO", "Withdraw", notLoaded},
+        {"WITHDRAW_PLACE", "WITHDRAW PLACE", "Withdraw",
+         [](auto&, const Route& r, const Json& d) {
+             ScreenNotLoaded(r.event, "Withdraw");  // Withdraw.CLOSE_Withdraw()
+             Toast("WITHDRAW PLACE", jv::Str(d, "msg", r.event).value_or(""));
+         }},
+        {"BANK_ADD", "ADD BANK", "AddBank",
+         [](auto&, const Route& r, const Json& d) {
+             Toast("ADD BANK", jv::Str(d, "msg", r.event).value_or(""));
+             ScreenNotLoaded(r.event, "AddBank");   // AddBank.CLOSE_ADD_ACCOUNT()
+             ScreenNotLoaded(r.event, "Withdraw");  // Withdraw.UPDATE_DETAILS()
+         }},
+        {"UPI_ADD", "ADD UPI", "AddBank",
+         [](auto&, const Route& r, const Json& d) {
+             Toast("ADD UPI", jv::Str(d, "msg", r.event).value_or(""));
+             ScreenNotLoaded(r.event, "AddBank");
+             ScreenNotLoaded(r.event, "Withdraw");
+         }},
+        {"SAFE_INFO", "SAFE INFO", "Safe", notLoaded},
+        {"SAFE_TAKE_IN", "SAFE TAKE IN", "Safe", notLoaded},
+        {"SAFE_TAKE_OUT", "SAFE TAKE IN", "Safe", notLoaded},  // the same header as taking in
+        {"VIP_INFO", "VIP", "VIP", notLoaded},
+        {"DAILY_BONUS_INFO", "DAILY BONUS", "DailyBonus", notLoaded},
+        {"DAILY_BONUS_COLLECT", "DAILY BONUS", "DailyBonus", notLoaded},
+        {"WEEKLY_BONUS_COLLECT", "WEEKLY BONUS", "DailyBonus", notLoaded},
+        {"MONTHLY_BONUS_COLLECT", "MONTHLY BONUS", "DailyBonus", notLoaded},
+        {"LEVEL_BONUS_COLLECT", "LEVEL BONUS", "DailyBonus", notLoaded},
+        {"REFER_INFO", "REFER INFO", "Share", notLoaded},
+        {"REFER_RULE_INFO", "REFER AND EARN", "RefAndEarn", notLoaded},
+        {"REFER_REFERREL_LISTS", "REFER AND EARN", "RefAndEarn", notLoaded},
+        {"GET_BONUS_ERN_LIST", "REFER AND EARN", "RefAndEarn", notLoaded},
+        {"GET_BONUS_RECORD", "BONUS RECORD", "RefAndEarn", notLoaded},
+        {"REFER_BONUS_CLAIM", "CLAIM ERROR", "RefAndEarn", ToastDataMsg("BONUS")},
+        // RefAndEarn while its screen is open, else Ranking.
+        {"RANK_LISTS", "RANK LIST", "Ranking", notLoaded},
+        {"MAIL_LISTS", "MAIL LIST", "Mail", notLoaded},
+        {"MAIL_INFO", "MAIL INFO", "Mail", notLoaded},
+        {"MAIL_BONUS_CLAIM", "BONUS CLAIM", "Mail", ToastDataMsg("BONUS CLAIM")},
+        {"MAIL_REMOVE", "MAIL DELETE", "Mail", ToastDataMsg("MAIL REMOVE")},
+        {"NOTICE_LISTS", "NOTICE LISTS", "Notice", notLoaded},
+        {"SPINNER_INFO", "SPINNER", "Spinner_Hendler", notLoaded},
+        {"SPINNER_START", "SPINNER START", "Spinner_Hendler", notLoaded},
+        {"SPINNER_RECORDS", "SPINNER RECORD", "Spinner_Records", notLoaded},
+        {"SPINNER_BIG_WINS", "SPINNER RECORD", "Spinner_Records", notLoaded},
+        {"SPINNER_CURRENT_WINS", "SPINNER RECORD", "Spinner_Records", notLoaded},
+
+        // ---- Dragon Tiger (scene "DragonTiger") ----
+        {"DRAGON_TIGER_GAME_INFO", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_INIT_GAME", "", "DT_UI_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_GAME_TIMER_START", "", "DT_Manager", Screen("DragonTiger")},
+        // Runs DT_Manager.START_SPIN as a sequence owned by this receiver.
+        {"DRAGON_TIGER_START_SPIN", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_WINNER_DECLARE", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_WINNERS_INFO", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_BET_INFO", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_PLACE_BET", "PLACE BET ERROR", "DT_Manager", nothing},
+        {"DRAGON_TIGER_JOIN_USERS", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_LEAVE_USERS", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_JOINED_USER_LISTS", "", "DT_Online_User_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_RESULT_HISTORY", "", "DT_Full_HistoryManager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_CLOSE_GAME", "GAME LEAVE ERROR", "DragonTiger", CloseGame("DragonTiger")},
+        {"DRAGON_TIGER_LOSE", "", "DT_Manager", nothing},
+
+        // ---- Roulette (scene "Roulette") ----
+        {"ROULETTE_GAME_INFO", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_INIT_GAME", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_GAME_TIMER_START", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_START_SPIN", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_WINNER_DECLARE", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_WINNERS_INFO", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_BET_INFO", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_PLACE_BET", "PLACE BET ERROR", "Roullate_Manager", nothing},
+        {"ROULETTE_JOIN_USERS", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_LEAVE_USERS", "", "Roullate_Manager", Screen("Roulette")},
+        {"ROULETTE_JOINED_USER_LISTS", "", "Roullate_Online_User_Manager", Screen("Roulette")},
+        {"ROULETTE_CLOSE_GAME", "GAME LEAVE ERROR", "Roulette", CloseGame("Roulette")},
+        {"ROULETTE__LOSE", "", "Roullate_Manager", nothing},
+
+        // ---- Crash (scene "Crash") ----
+        {"CRASH_GAME_INFO", "", "Crash_Manager", Screen("Crash")},
+        {"CRASH_INIT_GAME", "", "CrashController", Screen("Crash")},
+        {"CRASH_GAME_TIMER_START", "", "Crash_Manager", Screen("Crash")},
+        {"CRASH_PLAN_START", "", "Crash_Manager", Screen("Crash")},
+        {"CRASH_PLAN_CRASH", "", "Crash_Manager", Logged(Screen("Crash"))},
+        {"CRASH_CASH_IN", "PLACE BET ERROR", "Crash_Manager", Screen("Crash")},
+        {"CRASH_CASH_OUT", "", "Crash_Manager", Logged(Screen("Crash"))},
+        {"CRASH_USER_CASH_OUT", "", "Crash_Manager", Logged(Screen("Crash"))},
+        {"CRASH_AUTO_REMOVE", "", "Crash_Manager", Logged(Screen("Crash"))},
+        {"CRASH_RESULT_HISTORY", "", "Crash_Full_HistoryManager", Logged(Screen("Crash"))},
+        {"CRASH_CLOSE_GAME", "GAME LEAVE ERROR", "Crash", CloseGame("Crash")},
+
+        // ---- Slots (scene "SlotMachin") ----
+        {"SLOT_GAME_INFO", "", "Slot_Manager", Screen("SlotMachin")},
+        // "done" in the data (whatever its value) means no reel animation;
+        // otherwise Slot_Manager.SpinSlot_Anim runs as a sequence owned by
+        // this receiver.
+        {"SLOT_STOP_SPIN", "", "Slot_Manager",
+         InScene("SlotMachin",
+                 [](auto&, const Route& r, const Json& d) {
+                     if (jv::Member(d, "done")) return;
+                     ScreenNotLoaded(r);
+                 })},
+        {"SLOT_START_SPIN", "", "Slot_Manager", nothing},
+        {"SLOT_PLACE_BET", "PLACE BET ERROR", "Slot_Manager", nothing},
+        {"SLOT_JACKPOT_AMOUNT_UPDATE", "", "Slot_UI_Manager", Screen("SlotMachin")},
+        {"SLOT_LUCKY_PLAYER", "", "Slot_UI_Manager", Screen("SlotMachin")},
+        {"SLOT_NEW_LUCKY_USERS", "LUCKY USERS", "Slot_LuckyPlayer", Screen("SlotMachin")},
+        {"SLOT_LUCKY_USERS_HISTORY", "LUCKY USERS HISTORY", "Slot_LuckyPlayer", Screen("SlotMachin")},
+        {"SLOT_CLOSE_GAME", "GAME LEAVE ERROR", "SlotMachin", CloseGame("SlotMachin")},
+    };
+}
+
+SocketEventReceiver::SocketEventReceiver() : routes(RoutingTable()) {
+    Inst = this;
+    Reindex();
+}
+
+SocketEventReceiver::~SocketEventReceiver() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void SocketEventReceiver::Reindex() {
+    index_.clear();
+    for (size_t i = 0; i < routes.size(); ++i) index_.emplace(routes[i].event, i);
+}
+
+void SocketEventReceiver::OnEnable() {
+    sub_ = SocketHandler::OnSocketResponse.Subscribe([this](const Json& envelope) { ReceiveData(envelope); });
+}
+
+void SocketEventReceiver::OnDisable() { sub_.Reset(); }
+
+const SocketEventReceiver::Route* SocketEventReceiver::Find(const std::string& event) const {
+    auto it = index_.find(event);
+    if (it == index_.end() || it->second >= routes.size() || routes[it->second].event != event) return nullptr;
+    return &routes[it->second];
+}
+
+void SocketEventReceiver::ReceiveData(const Json& envelope) {
+    // Every answer ends the wait, whatever it is.
+    if (PreeLoader::Inst) PreeLoader::Inst->Stop_Loader();
+    if (!envelope.is_object()) {
+        tv::log::Line("answer ignored: not a JSON object");
+        return;
+    }
+    const Json* enMember = jv::Member(envelope, "en");
+    if (!enMember) {
+        tv::log::Line("answer ignored: no event name");
+        return;
+    }
+    const std::string en = jv::Text(*enMember);
+    const Route* route = Find(en);
+    if (!route) {
+        tv::log::Line("event " + en + " is not handled");
+        return;
+    }
+    if (!route->errorHeader.empty()) {
+        // An answer that says nothing about an error is not one.
+        bool err = jv::Member(envelope, "err") && jv::Bool(envelope, "err", en).value_or(false);
+        if (err) {
+            Toast(route->errorHeader, jv::StrOr(envelope, "msg"));
+            return;
+        }
+    }
+    if (!route->action) return;
+    const Json data = DataOf(envelope);
+    try {
+        route->action(*this, *route, data);
+    } catch (const std::exception& e) {
+        // Handlers read through the value helpers and should never throw;
+        // if one does, the event is lost, not the client.
+        tv::log::Line(en + ": handler failed: " + e.what());
+    }
+}
+
+void SocketEventReceiver::ScreenNotLoaded(const Route& r) { ScreenNotLoaded(r.event, r.owner); }
+
+void SocketEventReceiver::ScreenNotLoaded(const std::string& event, const std::string& owner) {
+    tv::log::Line(event + ": " + owner + " is not loaded");
+}
+
+// ---- session-wide events ------------------------------------------------------
+
+void SocketEventReceiver::Heartbeat() {
+    if (!SocketHandler::Inst) return;
+    SocketHandler::Inst->_socketState = SocketState::Running;
+    SocketHandler::Inst->isPongReceived = true;
+}
+
+void SocketEventReceiver::OSR() {
+    Toast("MULTIPLE LOGIN", "Other user login same account...!");
+    // The connection stays open and no reconnection is armed: the player
+    // decides on the login screen whether to take the account back.
+    if (SocketHandler::Inst) SocketHandler::Inst->_socketState = SocketState::Close;
+    tv::Scenes().Load("Login");
+}
+
+void SocketEventReceiver::USER_BLOCK(const Json& data) {
+    auto blocked = jv::Bool(data, "is_block", "USER_BLOCK");
+    if (!blocked || !*blocked) return;
+    const bool onLogin = tv::Scenes().ActiveName() == "Login";
+    Toast("USER BLOCK", jv::Str(data, "message", "USER_BLOCK").value_or(""));
+    if (!onLogin) tv::Scenes().Load("Login");
+}
+
+void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
+    if (!GS::Inst) return;
+    UserData& user = GS::Inst->_userData;
+    if (auto chips = jv::Money(data, "chips", "UPDATED_WALLET")) user.Chips = *chips;
+
+    // The scenes that show a wallet show the whole wallet, and who shows it.
+    static const std::pair<const char*, const char*> kWalletScreens[] = {
+        {"DragonTiger", "DT_PlayerManager"},  // Txt_MyUser_Chips, "n2"
+        {"Roulette", "Roullate_PlayerManager"},  // TxtUserChips, "n2"
+        {"Dashboard", "DashboardManager"},  // SET_DASHBOARD_DATA()
+        {"Crash", "CrashController"},  // currencyValue
+        {"SlotMachin", "Slot_UI_Manager"},  // TxtChips, "n2"
+    };
+    const std::string& scene = tv::Scenes().ActiveName();
+    for (auto& [name, screen] : kWalletScreens) {
+        if (scene != name) continue;
+        if (auto total = jv::Money(data, "total_wallet", "UPDATED_WALLET")) user.Chips = *total;
+        ScreenNotLoaded("UPDATED_WALLET", screen);
+        return;
+    }
+}
