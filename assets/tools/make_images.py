@@ -13,8 +13,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svglib import (DARK, FELT, GOLD, GOLD_H, PURPLE, RED, SANS, SERIF, SUITS, Doc, Font,  # noqa: E402
-                    club_d, crown, crown_d, diamond_d, f, heart_d, pol, ring_d, rrect_d, spade_d,
+from svglib import (FELT, GOLD, GOLD_H, SANS, SERIF, SUITS, Doc, Font, clip_convex,  # noqa: E402
+                    clip_segment, crown, diamond_d, f, heart_d, pol, rrect_d, rrect_poly, spade_d,
                     star_pts)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images")
@@ -98,7 +98,9 @@ def chip(d, cx, cy, R, colour, label=None, insert="#ffffff", text_fill="#ffffff"
 
 
 def glow(d, cx, cy, rx, ry, colour, op=0.7):
-    d.ellipse(cx, cy, rx, ry, fill=d.rad([(0, colour, op), (0.5, colour, op * 0.35), (1, colour, 0)]))
+    # a bell-shaped fall-off, so the glow has no visible rim
+    d.ellipse(cx, cy, rx, ry, fill=d.rad([(0, colour, op), (0.3, colour, op * 0.62), (0.6, colour, op * 0.25),
+                                          (0.85, colour, op * 0.06), (1, colour, 0)]))
 
 
 def badge_circle(d, cx, cy, r, body, rim=GOLD_H):
@@ -277,28 +279,40 @@ def vignette(d, w, h, op=0.75):
     d.rect(0, 0, w, h, fill=d.rad([(0, "#000000", 0), (0.62, "#000000", 0), (1, "#000000", op)], 0.5, 0.5, 0.75))
 
 
-def lattice(d, w, h, step, colour, op, width=1.0):
-    """Diagonal diamond grid over the whole picture."""
+def lattice(d, w, h, step, colour, op, width=1.0, clip=None):
+    """Diagonal diamond grid over the whole picture, or inside the convex
+    polygon clip."""
     parts = []
     for k in range(-h, w + h, step):
-        parts.append(f"M{k} 0L{k + h} {h}")
-        parts.append(f"M{k} {h}L{k + h} 0")
+        for p1, p2 in (((k, 0), (k + h, h)), ((k, h), (k + h, 0))):
+            if clip:
+                seg = clip_segment(p1, p2, clip)
+                if not seg:
+                    continue
+                p1, p2 = seg
+            parts.append(f"M{f(p1[0])} {f(p1[1])}L{f(p2[0])} {f(p2[1])}")
     d.path("".join(parts), fill="none", stroke=colour, stroke_width=width, opacity=op)
 
 
-def rays(d, cx, cy, n, length, colour, op, width_deg=None):
+def rays(d, cx, cy, n, length, colour, op, width_deg=None, clip=None):
+    """Sun rays from (cx, cy); clip keeps them inside a convex polygon."""
     wd = width_deg or 180 / n
     for i in range(n):
         a = i * 360 / n
         x1, y1 = pol(cx, cy, length, a - wd / 2)
         x2, y2 = pol(cx, cy, length, a + wd / 2)
-        d.poly([(cx, cy), (x1, y1), (x2, y2)], fill=colour, opacity=op)
+        pts = [(cx, cy), (x1, y1), (x2, y2)]
+        if clip:
+            pts = clip_convex(pts, clip)
+            if len(pts) < 3:
+                continue
+        d.poly(pts, fill=colour, opacity=op)
 
 
-def bokeh(d, w, h, n, seed, colours, rmin=6, rmax=40, op=(0.05, 0.22)):
+def bokeh(d, w, h, n, seed, colours, rmin=6, rmax=40, op=(0.05, 0.22), margin=0):
     rnd = random.Random(seed)
     for _ in range(n):
-        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        x, y = rnd.uniform(margin, w - margin), rnd.uniform(margin, h - margin)
         r = rnd.uniform(rmin, rmax)
         c = rnd.choice(colours)
         o = rnd.uniform(*op)
@@ -540,7 +554,548 @@ def flag_np(path):
     d.save(path)
 
 
-AREAS = {"common": make_common, "splash": make_splash, "login": make_login}
+# ---------------------------------------------------------------------------
+# dragon and tiger artwork (200 x 200 design box, scaled into place)
+# ---------------------------------------------------------------------------
+
+def dragon_art(d, x, y, size):
+    """A red oriental dragon's head in profile, facing right, with gold horns,
+    mane and whiskers; drawn in a 200-unit box at (x, y), size wide."""
+    k = size / 200
+    d.g(f"translate({f(x)} {f(y)}) scale({f(k)})")
+    gold = d.lin(GOLD, 0, 0, 0, 1)
+    ink = "#3a0505"
+    # mane: flames behind the head
+    mane = []
+    for i, a in enumerate(range(110, 290, 18)):
+        r1, r2 = 46, 84 + (i % 2) * 12
+        x1, y1 = pol(78, 104, r1, a - 9)
+        x2, y2 = pol(78, 104, r2, a)
+        x3, y3 = pol(78, 104, r1, a + 9)
+        mane.append(f"M{f(x1)} {f(y1)}Q{f((x1 + x2) / 2 - 6)} {f((y1 + y2) / 2)} {f(x2)} {f(y2)}"
+                    f"Q{f((x3 + x2) / 2 + 6)} {f((y3 + y2) / 2)} {f(x3)} {f(y3)}Z")
+    d.path("".join(mane), fill=d.lin([(0, "#ffd36b"), (1, "#e0671a")], 0, 0, 0, 1), stroke=ink, stroke_width=2.5,
+           stroke_linejoin="round")
+    # horns
+    for dx in (0, 14):
+        d.path(f"M{92 + dx} 66C{80 + dx} 40 {62 + dx} 26 {40 + dx} 14C{58 + dx} 30 {70 + dx} 50 {78 + dx} 72Z",
+               fill=gold, stroke=ink, stroke_width=2.5, stroke_linejoin="round")
+    # neck with scales
+    d.path("M52 96C56 130 70 160 96 190L140 190C116 160 104 136 104 112Z",
+           fill=d.lin([(0, "#e5303a"), (1, "#7a0a10")], 0, 0, 1, 0), stroke=ink, stroke_width=2.5)
+    sc = []
+    for row in range(5):
+        for col in range(3):
+            cx = 70 + col * 13 + row * 6
+            cy = 124 + row * 14
+            sc.append(f"M{cx - 6} {cy}Q{cx} {cy + 9} {cx + 6} {cy}")
+    d.path("".join(sc), fill="none", stroke="#ffb347", stroke_width=2.0, opacity=0.8)
+    # lower jaw (open mouth) and teeth
+    d.path("M100 118L168 128C174 132 172 140 164 141L108 138C92 140 82 132 82 122Z",
+           fill=d.lin([(0, "#d21f2a"), (1, "#6e080e")], 0, 0, 0, 1), stroke=ink, stroke_width=2.5,
+           stroke_linejoin="round")
+    d.path("M104 120L166 127L160 134L108 131Z", fill="#5a0208")
+    d.path("M118 121l4 7l4-6zM134 123l4 7l4-6zM150 125l4 6l3-5z", fill="#fff6e0")
+    # upper head: brow, snout and nose
+    head = d.lin([(0, "#ff5a50"), (0.5, "#d0141f"), (1, "#7a0a10")], 0, 0, 0, 1)
+    d.path("M66 84C74 58 104 50 132 60C146 65 156 72 166 76L184 80C192 84 192 98 184 104L150 112"
+           "C136 114 118 116 100 118C84 120 70 110 66 96Z", fill=head, stroke=ink, stroke_width=3.0,
+           stroke_linejoin="round")
+    d.path("M150 112l5 7l5-8zM164 109l4 7l4-8z", fill="#fff6e0", stroke=ink, stroke_width=1.0)
+    # brow ridge, eye and nostril
+    d.path("M104 70C116 60 134 60 146 70C134 66 118 68 106 76Z", fill=gold, stroke=ink, stroke_width=1.5)
+    d.ellipse(126, 80, 11, 7.5, fill="#ffe14d", stroke=ink, stroke_width=2.0)
+    d.ellipse(128, 80, 2.6, 6.5, fill="#1a0000")
+    d.circle(124, 77, 1.8, fill="#ffffff")
+    d.ellipse(178, 86, 4, 3, fill="#3a0505")
+    # whiskers
+    d.path("M180 98C196 120 176 150 150 160C176 146 186 124 172 104Z", fill=gold, stroke=ink, stroke_width=1.5)
+    d.path("M170 76C182 56 200 50 198 30C206 50 194 66 176 80Z", fill=gold, stroke=ink, stroke_width=1.5)
+    # chin beard
+    d.path("M96 136C100 152 96 166 84 176C104 168 116 154 112 138Z", fill=gold, stroke=ink, stroke_width=1.5)
+    # gloss on the snout
+    d.path("M110 66C128 58 150 66 170 78C150 72 128 68 110 72Z", fill="#ffffff", opacity=0.35)
+    d.end()
+
+
+def tiger_art(d, x, y, size):
+    """A tiger's face, front view, in a 200-unit box at (x, y), size wide."""
+    k = size / 200
+    d.g(f"translate({f(x)} {f(y)}) scale({f(k)})")
+    ink = "#1a0d05"
+    fur = d.rad([(0, "#ffb347"), (0.6, "#f07f12"), (1, "#a84a05")], 0.5, 0.45, 0.6)
+    # ears
+    for ex in (44, 156):
+        d.circle(ex, 46, 26, fill=fur, stroke=ink, stroke_width=3.0)
+        d.circle(ex, 48, 14, fill="#fde6c8", stroke=ink, stroke_width=1.5)
+    # head with cheek ruffs
+    d.path("M100 28C150 28 178 58 184 96L196 118L180 124L190 140L170 146C158 170 132 186 100 186"
+           "C68 186 42 170 30 146L10 140L20 124L4 118L16 96C22 58 50 28 100 28Z",
+           fill=fur, stroke=ink, stroke_width=3.5, stroke_linejoin="round")
+    # white cheeks and muzzle
+    d.path("M40 130C52 112 80 112 100 126C120 112 148 112 160 130C160 158 134 176 100 176C66 176 40 158 40 130Z",
+           fill="#fff8ec", stroke=ink, stroke_width=2.0)
+    # eyes with white brows
+    for ex, sgn in ((68, -1), (132, 1)):
+        d.path(f"M{ex - 24} {84}C{ex - 10} {70} {ex + 10} {70} {ex + 24} {84}C{ex + 10} {78} {ex - 10} {78} {ex - 24} {84}Z",
+               fill="#fff8ec")
+        d.path(f"M{ex - 18} 96C{ex - 8} 84 {ex + 8} 84 {ex + 18} 96C{ex + 8} 104 {ex - 8} 104 {ex - 18} 96Z",
+               fill="#c9e03a", stroke=ink, stroke_width=3.0, stroke_linejoin="round")
+        d.ellipse(ex, 96, 4, 7, fill=ink)
+        d.circle(ex - 3, 92, 2, fill="#ffffff")
+    # stripes: forehead, temples and cheeks
+    strokes = [
+        "M100 34L94 50L100 62L106 50Z", "M80 40L86 54L92 46Z", "M120 40L114 54L108 46Z",
+        "M76 60L98 66L76 70Z", "M124 60L102 66L124 70Z",
+        "M30 80L56 88L32 92Z", "M170 80L144 88L168 92Z",
+        "M18 104L48 108L22 114Z", "M182 104L152 108L178 114Z",
+        "M34 150L56 140L46 156Z", "M166 150L144 140L154 156Z",
+    ]
+    d.path("".join(strokes), fill=ink)
+    # nose, mouth and whisker dots
+    d.path("M84 120C92 114 108 114 116 120C112 130 104 134 100 136C96 134 88 130 84 120Z",
+           fill="#d0687a", stroke=ink, stroke_width=2.5, stroke_linejoin="round")
+    d.path("M100 136L100 148M100 148C94 156 84 156 78 150M100 148C106 156 116 156 122 150",
+           fill="none", stroke=ink, stroke_width=3.0, stroke_linecap="round")
+    for sx in (-1, 1):
+        for i, (dx, dy) in enumerate(((18, 140), (26, 146), (20, 152))):
+            d.circle(100 + sx * dx, dy, 1.8, fill=ink)
+    d.path("M40 60C60 44 84 40 100 40C84 46 60 52 46 66Z", fill="#ffffff", opacity=0.3)
+    d.end()
+
+
+def medallion(d, cx, cy, r, body):
+    d.circle(cx, cy + r * 0.05, r, fill="#000000", opacity=0.4)
+    d.circle(cx, cy, r, fill=d.lin(GOLD_H, 0, 0, 1, 1))
+    d.circle(cx, cy, r * 0.9, fill=body)
+    d.circle(cx, cy, r * 0.84, fill="none", stroke="#f7d36b", stroke_width=r * 0.02,
+             stroke_dasharray=f"{f(r * 0.06)} {f(r * 0.04)}", opacity=0.8)
+
+
+# ---------------------------------------------------------------------------
+# lobby
+# ---------------------------------------------------------------------------
+
+TW, TH = 300, 400
+
+
+def tile_frame(d, inner_fill):
+    d.rect(6, 12, TW - 8, TH - 10, rx=26, fill="#000000", opacity=0.45)
+    d.rect(2, 2, TW - 4, TH - 4, rx=26, fill=d.lin(GOLD_H, 0, 0, 1, 1))
+    d.rect(8, 8, TW - 16, TH - 16, rx=21, fill=inner_fill)
+
+
+def tile_name(d, name, plate):
+    d.path(f"M8 318H292V371A21 21 0 0 1 271 392H29A21 21 0 0 1 8 371Z", fill=plate)
+    d.rect(8, 316, TW - 16, 4, fill=d.lin(GOLD_H, 0, 0, 1, 0))
+    gold_text(d, name, 150, 368, 40, font=SANS, maxw=250, ow=4)
+
+
+def tile_gloss(d):
+    d.path("M8 29A21 21 0 0 1 29 8H271A21 21 0 0 1 292 29V120C200 96 100 150 8 132Z",
+           fill=d.lin([(0, "#ffffff", 0.22), (1, "#ffffff", 0)]))
+
+
+def make_tiles():
+    # Dragon Tiger: red against blue, both emblems, two cards
+    d = Doc(TW, TH)
+    tile_frame(d, "#1a0a14")
+    d.path("M8 29A21 21 0 0 1 29 8H190L110 318H8Z", fill=d.rad([(0, "#e0303a"), (1, "#5a0408")], 0.3, 0.4, 0.7))
+    d.path("M190 8H271A21 21 0 0 1 292 29V318H110Z", fill=d.rad([(0, "#2f7ad6"), (1, "#08224f")], 0.7, 0.4, 0.7))
+    d.line(190, 8, 110, 318, stroke=d.lin(GOLD_H, 0, 0, 1, 1), stroke_width=5.0)
+    medallion(d, 88, 110, 70, d.rad([(0, "#5a0a10"), (1, "#240205")]))
+    dragon_art(d, 28, 50, 120)
+    medallion(d, 212, 200, 70, d.rad([(0, "#0f3a7a"), (1, "#041633")]))
+    tiger_art(d, 154, 143, 116)
+    card(d, 70, 258, 62, -12, "K", "heart")
+    card(d, 232, 82, 62, 12, "Q", "spade")
+    gold_text(d, "VS", 150, 175, 58, font=SERIF, ow=5)
+    tile_gloss(d)
+    tile_name(d, "DRAGON TIGER", d.lin([(0, "#5a0a10"), (1, "#240205")]))
+    d.save(out("lobby", "tile_dragon_tiger"))
+
+    # Roulette: the wheel on green felt, chips around it
+    d = Doc(TW, TH)
+    tile_frame(d, d.rad(FELT, 0.5, 0.4, 0.7))
+    lattice(d, TW, 320, 30, "#ffffff", 0.05, clip=rrect_poly(8, 8, TW - 16, 310, 21))
+    glow(d, 150, 160, 150, 140, "#ffe38a", 0.3)
+    roulette_wheel(d, 150, 160, 128)
+    d.g("translate(56 282) rotate(-14)")
+    chip(d, 0, 0, 30, "#d3202a", "50")
+    d.end()
+    d.g("translate(250 276) rotate(10)")
+    chip(d, 0, 0, 30, "#222228", "100", insert="#f7d36b")
+    d.end()
+    tile_gloss(d)
+    tile_name(d, "ROULETTE", d.lin([(0, "#0a4a2a"), (1, "#03200f")]))
+    d.save(out("lobby", "tile_roulette"))
+
+    # Crash: a rocket on a rising curve in a night sky, the multiplier in green
+    d = Doc(TW, TH)
+    tile_frame(d, d.lin([(0, "#0a0a3a"), (0.6, "#3a0f5c"), (1, "#7a1a5a")]))
+    rnd = random.Random(3)
+    for _ in range(45):
+        d.circle(rnd.uniform(14, 286), rnd.uniform(14, 300), rnd.uniform(0.6, 1.8), fill="#ffffff",
+                 opacity=rnd.uniform(0.3, 0.9))
+    d.path("M8 318L8 300C90 296 170 250 236 120L236 318Z", fill=d.lin([(0, "#ff7a1a", 0.55), (1, "#ff7a1a", 0.05)]))
+    d.path("M8 300C90 296 170 250 236 120", fill="none", stroke="#ffb347", stroke_width=6.0, stroke_linecap="round")
+    for gx in range(58, 300, 50):
+        d.line(gx, 20, gx, 316, stroke="#ffffff", stroke_width=1.0, opacity=0.08)
+    for gy in range(40, 316, 50):
+        d.line(10, gy, 290, gy, stroke="#ffffff", stroke_width=1.0, opacity=0.08)
+    # rocket pointing along the curve's end
+    d.g("translate(240 112) rotate(30)")
+    d.path("M-7 26C-12 40 -4 54 0 62C4 54 12 40 7 26Z", fill=d.lin([(0, "#fff36b"), (1, "#ff3a1a", 0)]))
+    d.path("M0 -34C14 -20 16 4 12 26H-12C-16 4 -14 -20 0 -34Z", fill=d.lin([(0, "#ffffff"), (1, "#b8c2d8")], 0, 0, 1, 0),
+           stroke="#1a1a3a", stroke_width=2.0)
+    d.path("M-12 8L-24 30L-12 26ZM12 8L24 30L12 26Z", fill="#d0142a", stroke="#1a1a3a", stroke_width=1.5)
+    d.circle(0, -6, 6, fill="#3ab0ff", stroke="#1a1a3a", stroke_width=2.0)
+    d.path("M0 -34C6 -28 9 -22 10 -18H-10C-9 -22 -6 -28 0 -34Z", fill="#d0142a")
+    d.end()
+    white_text(d, "2.45x", 118, 120, 58, fill=d.lin([(0, "#b6ff9a"), (1, "#2ecc40")]), outline="#0a2a0a", ow=5)
+    tile_gloss(d)
+    tile_name(d, "CRASH", d.lin([(0, "#3a0f5c"), (1, "#14052a")]))
+    d.save(out("lobby", "tile_crash"))
+
+    # Slots: a cabinet with three reels showing 7, cherries and BAR
+    d = Doc(TW, TH)
+    tile_frame(d, d.rad([(0, "#8a2fb8"), (0.7, "#3a0f5c"), (1, "#14052a")], 0.5, 0.4, 0.7))
+    rays(d, 150, 150, 24, 300, "#ffd36b", 0.07, clip=rrect_poly(8, 8, TW - 16, 310, 21))
+    d.rect(40, 50, 212, 240, rx=22, fill=d.lin([(0, "#e0303a"), (1, "#6a050b")]), stroke="#3a0205", stroke_width=3.0)
+    d.rect(40, 50, 212, 240, rx=22, fill="none", stroke=d.lin(GOLD_H, 0, 0, 1, 1), stroke_width=5.0)
+    for i in range(7):
+        d.circle(62 + i * 28, 68, 6, fill=d.rad([(0, "#ffffff"), (0.4, "#ffe14d"), (1, "#e08a00")]))
+    gold_text(d, "JACKPOT", 146, 104, 26, font=SANS, ow=3)
+    d.rect(54, 118, 184, 100, rx=10, fill="#1a0a14")
+    for i in range(3):
+        x = 58 + i * 60
+        d.rect(x, 122, 56, 92, rx=6, fill=d.lin([(0, "#9a9a9a"), (0.2, "#ffffff"), (0.8, "#ffffff"), (1, "#9a9a9a")]))
+    # reel 1: seven
+    white_text(d, "7", 86, 190, 64, fill=d.lin([(0, "#ff5a5f"), (1, "#a3000f")]), outline="#4a0006", ow=4)
+    # reel 2: cherries
+    d.path("M142 150C146 164 140 176 134 186M142 150C148 166 156 174 160 184", fill="none", stroke="#2a7a1a",
+           stroke_width=3.0, stroke_linecap="round")
+    d.path("M142 150C150 140 162 142 166 150C158 154 150 154 142 150Z", fill="#3aa02a")
+    for cx_, cy_ in ((132, 190), (160, 188)):
+        d.circle(cx_, cy_, 11, fill=d.rad([(0, "#ff8a8a"), (0.6, "#d0142a"), (1, "#6a050b")], 0.35, 0.35, 0.7),
+                 stroke="#4a0006", stroke_width=1.5)
+    # reel 3: BAR
+    d.rect(212 - 24, 156, 48, 28, rx=5, fill="#1a1a1a", stroke="#f7d36b", stroke_width=2.0)
+    white_text(d, "BAR", 212, 177, 17, ow=2)
+    d.rect(54, 166, 184, 3, fill="#d0142a", opacity=0.7)
+    d.rect(64, 230, 164, 40, rx=8, fill="#2a0a14")
+    gold_text(d, "777", 146, 262, 30, font=SANS, ow=3)
+    # lever
+    d.rect(252, 150, 14, 60, rx=4, fill="#8a8a9a", stroke="#2a2a3a", stroke_width=2.0)
+    d.line(259, 150, 268, 82, stroke="#c8c8d8", stroke_width=6.0, stroke_linecap="round")
+    d.circle(268, 78, 13, fill=d.rad([(0, "#ff8a8a"), (0.6, "#d0142a"), (1, "#6a050b")], 0.35, 0.35, 0.7),
+             stroke="#4a0006", stroke_width=1.5)
+    tile_gloss(d)
+    tile_name(d, "SLOTS", d.lin([(0, "#3a0f5c"), (1, "#14052a")]))
+    d.save(out("lobby", "tile_slots"))
+
+
+def banner_base(d, body, accent):
+    W, H = 600, 250
+    d.rect(6, 12, W - 8, H - 14, rx=24, fill="#000000", opacity=0.4)
+    d.rect(2, 2, W - 4, H - 6, rx=24, fill=d.lin(GOLD_H, 0, 0, 1, 1))
+    d.rect(7, 7, W - 14, H - 16, rx=20, fill=body)
+    return rrect_poly(7, 7, W - 14, H - 16, 20)
+
+
+def make_banners():
+    # banner_1 ("ad_1" in the lobby, opens VIP): crown and VIP CLUB
+    d = Doc(600, 250)
+    inner = banner_base(d, d.rad([(0, "#8a2fb8"), (0.6, "#3a0f5c"), (1, "#12041c")], 0.25, 0.5, 0.8), "#ffd36b")
+    rays(d, 140, 125, 28, 420, "#ffd36b", 0.08, clip=inner)
+    glow(d, 140, 125, 150, 120, "#ffcf5a", 0.45)
+    crown(d, 140, 118, 170, d.lin(GOLD, 0, 0, 0, 1))
+    bokeh(d, 600, 250, 14, 11, ["#ffd36b", "#ff9ad6"], 3, 12, (0.2, 0.5), margin=24)
+    gold_text(d, "VIP CLUB", 420, 118, 74, maxw=320)
+    white_text(d, "Exclusive rewards", 420, 160, 28, maxw=320)
+    white_text(d, "at every level", 420, 194, 28, maxw=320)
+    for x, y, r in ((560, 40, 9), (290, 212, 7), (60, 220, 6)):
+        d.poly(star_pts(x, y, r, r * 0.4, 4, -90), fill="#fff3c0")
+    d.save(out("lobby", "banner_1"))
+
+    # banner_2: refer and earn, a gift and two friends
+    d = Doc(600, 250)
+    inner = banner_base(d, d.rad([(0, "#1ec07a"), (0.6, "#0a6a42"), (1, "#03281a")], 0.75, 0.5, 0.8), "#ffd36b")
+    rays(d, 470, 125, 28, 420, "#ffffff", 0.06, clip=inner)
+    glow(d, 470, 130, 150, 120, "#ffe38a", 0.4)
+    gift(d, 470, 140, 130, "#d0142a")
+    for px, col in ((368, "#2f7ad6"), (572, "#e67e22")):
+        person(d, px, 176, 44, col)
+    gold_text(d, "REFER & EARN", 200, 112, 56, font=SANS, maxw=340, ow=5)
+    white_text(d, "Invite friends,", 200, 158, 28, maxw=330)
+    white_text(d, "win a bonus for each", 200, 192, 28, maxw=330)
+    d.save(out("lobby", "banner_2"))
+
+    # banner_3: lucky spin
+    d = Doc(600, 250)
+    inner = banner_base(d, d.rad([(0, "#ff5a50"), (0.6, "#a3101a"), (1, "#3a0205")], 0.25, 0.5, 0.8), "#ffd36b")
+    rays(d, 140, 125, 28, 420, "#ffd36b", 0.08, clip=inner)
+    lucky_wheel(d, 140, 128, 100)
+    for x, y, r in ((270, 60, 16), (300, 200, 14), (40, 210, 12)):
+        chip(d, x, y, r, "#e6a800", insert="#fff4cc")
+    gold_text(d, "LUCKY SPIN", 420, 118, 64, font=SANS, maxw=300, ow=5)
+    white_text(d, "Spin every day", 420, 160, 28, maxw=300)
+    white_text(d, "for free chips", 420, 194, 28, maxw=300)
+    d.save(out("lobby", "banner_3"))
+
+
+def gift(d, cx, cy, w, colour):
+    h = w * 0.8
+    ink = "#3a0205"
+    d.rect(cx - w / 2, cy - h * 0.25, w, h * 0.75, rx=6, fill=d.lin([(0, shade(colour, 0.2)), (1, shade(colour, -0.4))]),
+           stroke=ink, stroke_width=2.5)
+    d.rect(cx - w * 0.56, cy - h * 0.45, w * 1.12, h * 0.24, rx=6, fill=d.lin([(0, shade(colour, 0.35)), (1, colour)]),
+           stroke=ink, stroke_width=2.5)
+    gold = d.lin(GOLD, 0, 0, 1, 0)
+    d.rect(cx - w * 0.09, cy - h * 0.45, w * 0.18, h * 0.95, fill=gold, stroke=ink, stroke_width=1.5)
+    d.path(f"M{f(cx)} {f(cy - h * 0.45)}C{f(cx - w * 0.5)} {f(cy - h * 0.95)} {f(cx - w * 0.45)} {f(cy - h * 0.3)} {f(cx)} {f(cy - h * 0.45)}Z"
+           f"M{f(cx)} {f(cy - h * 0.45)}C{f(cx + w * 0.5)} {f(cy - h * 0.95)} {f(cx + w * 0.45)} {f(cy - h * 0.3)} {f(cx)} {f(cy - h * 0.45)}Z",
+           fill=gold, stroke=ink, stroke_width=2.0)
+    d.rect(cx - w * 0.5, cy - h * 0.2, w * 0.5, h * 0.1, fill="#ffffff", opacity=0.2)
+
+
+def person(d, cx, cy, s, colour):
+    """Head and shoulders, s tall above cy (the shoulders' base line)."""
+    k = s / 100
+    ink = "#0a0a1a"
+    d.path(f"M{f(cx - 48 * k)} {f(cy)}C{f(cx - 48 * k)} {f(cy - 40 * k)} {f(cx - 26 * k)} {f(cy - 52 * k)} {f(cx)} {f(cy - 52 * k)}"
+           f"C{f(cx + 26 * k)} {f(cy - 52 * k)} {f(cx + 48 * k)} {f(cy - 40 * k)} {f(cx + 48 * k)} {f(cy)}Z",
+           fill=d.lin([(0, shade(colour, 0.3)), (1, shade(colour, -0.4))]), stroke=ink, stroke_width=max(1.0, 3 * k))
+    d.circle(cx, cy - 76 * k, 26 * k, fill=d.lin([(0, "#ffe0c0"), (1, "#e0a070")]), stroke=ink,
+             stroke_width=max(1.0, 3 * k))
+
+
+def lucky_wheel(d, cx, cy, r):
+    cols = ["#d0142a", "#ffd36b", "#2f7ad6", "#ffffff", "#1ea355", "#ffd36b", "#7b2cbf", "#ffffff"]
+    d.circle(cx, cy + r * 0.05, r * 1.08, fill="#000000", opacity=0.4)
+    d.circle(cx, cy, r * 1.08, fill=d.lin(GOLD_H, 0, 0, 1, 1))
+    for i, c in enumerate(cols):
+        d.path(sector_d(cx, cy, 0.01, r * 0.94, -90 + i * 45, -45 + i * 45), fill=c, stroke="#8a5a12",
+               stroke_width=r * 0.015)
+    for i in range(16):
+        x, y = pol(cx, cy, r * 1.01, i * 22.5)
+        d.circle(x, y, r * 0.035, fill="#fff6c8")
+    d.circle(cx, cy, r * 0.2, fill=d.rad(GOLD, 0.4, 0.35, 0.6), stroke="#5a3505", stroke_width=r * 0.02)
+    d.poly([(cx - r * 0.12, cy - r * 1.16), (cx + r * 0.12, cy - r * 1.16), (cx, cy - r * 0.86)], fill="#d0142a",
+           stroke="#ffffff", stroke_width=r * 0.025, stroke_linejoin="round")
+
+
+def make_lobby():
+    W, H = 1280, 720
+    d = Doc(W, H)
+    d.rect(0, 0, W, H, fill=d.lin([(0, "#1a0630"), (0.5, "#2c0b47"), (1, "#0c0318")]))
+    rays(d, 640, -60, 40, 1100, "#ffd36b", 0.035)
+    glow(d, 640, 120, 620, 300, "#b45ad8", 0.28)
+    lattice(d, W, H, 64, "#f7d36b", 0.04)
+    bokeh(d, W, H, 55, 21, ["#ffd36b", "#d07cff", "#ff6ab0"], 4, 34)
+    # floor: a dark stage with a gold edge where the tiles stand
+    d.path("M0 560C300 530 980 530 1280 560V720H0Z", fill=d.lin([(0, "#2a0a3c"), (1, "#08020e")]))
+    d.path("M0 560C300 530 980 530 1280 560", fill="none", stroke=d.lin(GOLD_H, 0, 0, 1, 0), stroke_width=3.0)
+    glow(d, 640, 556, 600, 40, "#ffd36b", 0.25)
+    vignette(d, W, H, 0.6)
+    d.save(out("lobby", "background"))
+
+    # header bar: dark glass with a gold lower trim and a bevel
+    d = Doc(1280, 110)
+    d.rect(0, 0, 1280, 104, fill=d.lin([(0, "#3d1358"), (0.55, "#22082f"), (1, "#12041c")]), opacity=0.97)
+    d.rect(0, 0, 1280, 44, fill=d.lin([(0, "#ffffff", 0.12), (1, "#ffffff", 0)]))
+    d.rect(0, 100, 1280, 6, fill=d.lin(GOLD_H, 0, 0, 1, 0))
+    d.rect(0, 106, 1280, 4, fill="#000000", opacity=0.5)
+    for x in range(40, 1280, 80):
+        d.path(diamond_d(x, 103, 10), fill="#fff3c0")
+    d.path("M470 0H810L780 40H500Z", fill=d.lin([(0, "#5a1a78"), (1, "#2a0a3c")]), stroke="#e8b84a",
+           stroke_width=2.0)
+    d.save(out("lobby", "header_bar"))
+
+    make_tiles()
+    make_banners()
+    make_icons()
+    flag_gb(out("lobby", "flag_gb"))
+    flag_np(out("lobby", "flag_np"))
+    flag_pk(out("lobby", "flag_pk"))
+    flag_bd(out("lobby", "flag_bd"))
+    flag_in(out("lobby", "flag_in"))
+    flag_in(out("lobby", "flag_in_mr"), ("NotoSansDevanagari-Bold.ttf", "म"))
+    flag_in(out("lobby", "flag_in_te"), ("NotoSansTelugu-Bold.ttf", "త"))
+
+
+def icon_doc():
+    return Doc(96, 96)
+
+
+def make_icons():
+    ink = "#2a1005"
+    gold = None
+
+    # shop: a red shopping bag with a gold coin
+    d = icon_doc()
+    d.path("M34 34C34 18 62 18 62 34", fill="none", stroke=ink, stroke_width=8.0, stroke_linecap="round")
+    d.path("M34 34C34 18 62 18 62 34", fill="none", stroke="#f7d36b", stroke_width=4.0, stroke_linecap="round")
+    d.path("M18 32H78L84 84C84 88 81 90 78 90H18C15 90 12 88 12 84Z", fill=d.lin([(0, "#ff5a5f"), (1, "#8a0a12")]),
+           stroke=ink, stroke_width=3.0, stroke_linejoin="round")
+    d.rect(14, 32, 68, 10, fill="#ffffff", opacity=0.2)
+    chip(d, 48, 64, 17, "#d99a0b", insert="#fff4cc")
+    d.save(out("lobby", "shop"))
+
+    # spin: lucky wheel
+    d = icon_doc()
+    lucky_wheel(d, 48, 52, 36)
+    d.save(out("lobby", "spin"))
+
+    # vip: crown over a red ribbon with VIP
+    d = icon_doc()
+    crown(d, 48, 36, 76, d.lin(GOLD, 0, 0, 0, 1))
+    d.path("M8 62H88L80 74L88 86H8L16 74Z", fill=d.lin([(0, "#ff5a5f"), (1, "#8a0a12")]), stroke=ink,
+           stroke_width=2.5, stroke_linejoin="round")
+    white_text(d, "VIP", 48, 82, 20, ow=2.5)
+    d.save(out("lobby", "vip"))
+
+    # mail: envelope with a wax seal
+    d = icon_doc()
+    d.rect(10, 24, 76, 54, rx=6, fill=d.lin([(0, "#ffffff"), (1, "#e6dcc8")]), stroke=ink, stroke_width=3.0)
+    d.path("M12 28L48 56L84 28", fill="none", stroke="#b8a888", stroke_width=3.0, stroke_linejoin="round")
+    d.path("M12 76L38 50M84 76L58 50", fill="none", stroke="#d8ccb4", stroke_width=2.5)
+    d.circle(48, 56, 10, fill=d.rad([(0, "#ff6a6a"), (1, "#a3000f")]), stroke=ink, stroke_width=2.0)
+    d.path(heart_d(48, 56, 10), fill="#ffd36b")
+    d.save(out("lobby", "mail"))
+
+    # profile: person in a blue disc
+    d = icon_doc()
+    d.circle(48, 48, 40, fill=d.lin(GOLD_H, 0, 0, 1, 1))
+    d.circle(48, 48, 35, fill=d.rad([(0, "#5aa8ff"), (1, "#0a3a8a")], 0.5, 0.35, 0.7))
+    x1, y1 = pol(48, 48, 35, 140)
+    x2, y2 = pol(48, 48, 35, 40)
+    d.path(f"M{f(x1)} {f(y1)}C{f(x1 + 3)} 62 36 58 48 58C60 58 {f(x2 - 3)} 62 {f(x2)} {f(y2)}"
+           f"A35 35 0 0 1 {f(x1)} {f(y1)}Z", fill="#ffffff")
+    d.circle(48, 40, 12, fill="#ffffff")
+    d.save(out("lobby", "profile"))
+
+    # safe: steel box with a gold dial
+    d = icon_doc()
+    d.rect(12, 14, 72, 68, rx=8, fill=d.lin([(0, "#c8cdd8"), (0.5, "#7a8294"), (1, "#3a4050")], 0, 0, 1, 1),
+           stroke=ink, stroke_width=3.0)
+    d.rect(20, 22, 56, 52, rx=5, fill="none", stroke="#2a2f3a", stroke_width=2.0)
+    d.circle(46, 48, 15, fill=d.rad(GOLD, 0.4, 0.35, 0.6), stroke=ink, stroke_width=2.5)
+    for a in range(0, 360, 45):
+        x, y = pol(46, 48, 11, a)
+        d.line(46, 48, x, y, stroke="#5a3505", stroke_width=2.0)
+    d.circle(46, 48, 4, fill="#5a3505")
+    d.rect(68, 38, 5, 20, rx=2, fill="#2a2f3a")
+    d.rect(18, 82, 12, 6, rx=2, fill="#3a4050")
+    d.rect(66, 82, 12, 6, rx=2, fill="#3a4050")
+    d.save(out("lobby", "safe"))
+
+    # refer: two friends and a plus
+    d = icon_doc()
+    person(d, 34, 84, 58, "#e67e22")
+    person(d, 58, 88, 64, "#2f7ad6")
+    d.circle(76, 26, 16, fill=d.rad([(0, "#5fe38f"), (1, "#0a7a3a")]), stroke=ink, stroke_width=2.5)
+    d.path("M76 18V34M68 26H84", stroke="#ffffff", stroke_width=4.5, stroke_linecap="round")
+    d.save(out("lobby", "refer"))
+
+    # records: clipboard with lines and a coin
+    d = icon_doc()
+    d.rect(16, 14, 60, 76, rx=7, fill=d.lin([(0, "#c88a4a"), (1, "#7a4a1a")]), stroke=ink, stroke_width=3.0)
+    d.rect(22, 22, 48, 62, rx=3, fill="#fffaf0")
+    d.rect(32, 8, 28, 14, rx=4, fill=d.lin(GOLD, 0, 0, 0, 1), stroke=ink, stroke_width=2.5)
+    for i, yy in enumerate((34, 46, 58, 70)):
+        d.rect(28, yy, 34 - (i % 2) * 10, 4, rx=2, fill="#8a7a6a")
+        d.circle(26, yy + 2, 0.1, fill="#8a7a6a")
+    chip(d, 72, 74, 15, "#1ea355")
+    d.save(out("lobby", "records"))
+
+    # share: three linked nodes
+    d = icon_doc()
+    pts = [(70, 22), (26, 48), (70, 74)]
+    d.path("M70 22L26 48L70 74", fill="none", stroke=ink, stroke_width=9.0, stroke_linejoin="round")
+    d.path("M70 22L26 48L70 74", fill="none", stroke="#f7d36b", stroke_width=5.0, stroke_linejoin="round")
+    for x, y in pts:
+        d.circle(x, y, 14, fill=d.rad([(0, "#6ad1ff"), (1, "#0a6aa8")], 0.4, 0.35, 0.7), stroke=ink, stroke_width=3.0)
+        d.circle(x - 4, y - 4, 4, fill="#ffffff", opacity=0.5)
+    d.save(out("lobby", "share"))
+
+    # bonus: purple gift box
+    d = icon_doc()
+    gift(d, 48, 58, 66, "#7b2cbf")
+    d.save(out("lobby", "bonus"))
+
+    # download: green disc with an arrow into a tray
+    d = Doc(64, 64)
+    badge_circle(d, 32, 31, 29, d.rad([(0, "#5fe38f"), (0.7, "#12804a"), (1, "#064022")], 0.5, 0.35, 0.7))
+    d.path("M26 14H38V29H45L32 42L19 29H26Z", fill="#ffffff", stroke="#064022", stroke_width=1.5, stroke_linejoin="round")
+    d.path("M17 40V47H47V40", fill="none", stroke="#ffffff", stroke_width=4.0, stroke_linecap="round",
+           stroke_linejoin="round")
+    d.save(out("lobby", "download"))
+
+    # settings: gear
+    d = Doc(64, 64)
+    teeth = []
+    for i in range(8):
+        a = i * 45
+        teeth.append(pol(32, 32, 28, a - 9))
+        teeth.append(pol(32, 32, 28, a + 9))
+        teeth.append(pol(32, 32, 21, a + 18))
+        teeth.append(pol(32, 32, 21, a + 27))
+    d.poly(teeth, fill=d.lin(GOLD, 0, 0, 1, 1), stroke=ink, stroke_width=2.5, stroke_linejoin="round")
+    d.circle(32, 32, 20, fill=d.lin(GOLD, 0, 0, 1, 1))
+    d.circle(32, 32, 9, fill="#2a0a3c", stroke=ink, stroke_width=2.5)
+    d.circle(29, 28, 3, fill="#ffffff", opacity=0.3)
+    d.save(out("lobby", "settings"))
+
+    # music and sound switches: lit gold plate when on, grey with a red slash when off
+    def plate(on):
+        d = Doc(64, 64)
+        body = (d.rad([(0, "#9b59d0"), (0.7, "#4b1670"), (1, "#20072f")], 0.5, 0.35, 0.7) if on else
+                d.rad([(0, "#8a8a94"), (0.7, "#4a4a54"), (1, "#2a2a30")], 0.5, 0.35, 0.7))
+        badge_circle(d, 32, 31, 29, body, rim=GOLD_H if on else [(0, "#d8d8d8"), (1, "#6a6a6a")])
+        return d
+
+    def slash(d):
+        d.line(14, 50, 50, 12, stroke="#2a0205", stroke_width=8.0, stroke_linecap="round")
+        d.line(14, 50, 50, 12, stroke="#ff3a3a", stroke_width=4.5, stroke_linecap="round")
+
+    note = "M26 44C26 40 22 38 18.5 39C15 40 13 43 14 46C15 49 19 50 22.5 49C25 48 27 46 27 44V22L45 18V38" \
+           "C45 34 41 32 37.5 33C34 34 32 37 33 40C34 43 38 44 41.5 43C44 42 46 40 46 38V13L26 17Z"
+    speaker = "M14 25H22L33 15V49L22 39H14Z"
+    waves = "M38 24C42 28 42 36 38 40M42 19C49 26 49 38 42 45"
+    for on in (True, False):
+        d = plate(on)
+        d.path(note, fill="#ffffff" if on else "#c8c8d0", stroke="#1a0a20", stroke_width=1.2)
+        if not on:
+            slash(d)
+        d.save(out("lobby", "music_on" if on else "music_off"))
+        d = plate(on)
+        d.path(speaker, fill="#ffffff" if on else "#c8c8d0", stroke="#1a0a20", stroke_width=1.2, stroke_linejoin="round")
+        if on:
+            d.path(waves, fill="none", stroke="#ffffff", stroke_width=3.5, stroke_linecap="round")
+        else:
+            d.path("M39 26L49 38M49 26L39 38", stroke="#c8c8d0", stroke_width=3.5, stroke_linecap="round")
+            slash(d)
+        d.save(out("lobby", "sound_on" if on else "sound_off"))
+
+    # toggle switches
+    for on in (True, False):
+        d = Doc(120, 60)
+        d.rect(2, 6, 116, 52, rx=26, fill="#000000", opacity=0.35)
+        d.rect(2, 2, 116, 52, rx=26, fill=d.lin(GOLD_H if on else [(0, "#d8d8d8"), (1, "#5a5a5a")], 0, 0, 0, 1))
+        d.rect(6, 6, 108, 44, rx=22, fill=d.lin([(0, "#0a6a32"), (1, "#2ecc71")] if on else [(0, "#2a2a30"), (1, "#5a5a64")]))
+        if on:
+            white_text(d, "ON", 40, 36, 18, ow=2)
+        else:
+            white_text(d, "OFF", 80, 36, 18, fill="#c8c8d0", ow=2)
+        kx = 90 if on else 30
+        d.circle(kx, 30, 19, fill="#000000", opacity=0.3)
+        d.circle(kx, 28, 19, fill=d.rad([(0, "#ffffff"), (0.7, "#e8e8e8"), (1, "#a8a8a8")], 0.4, 0.35, 0.7),
+                 stroke="#5a5a5a", stroke_width=1.0)
+        d.save(out("lobby", "toggle_on" if on else "toggle_off"))
+
+
+AREAS = {"common": make_common, "splash": make_splash, "login": make_login, "lobby": make_lobby}
 
 if __name__ == "__main__":
     wanted = sys.argv[1:] or list(AREAS)

@@ -294,3 +294,82 @@ def crown(doc, cx, cy, w, fill, stroke="#5a3505", gem="#d0142a"):
              stroke_width=max(0.8, 2 * k))
     for x, c in ((-26, "#1f7ad6"), (0, gem), (26, "#1f9d4f")):
         doc.circle(cx + x * k, cy + 20.5 * k, 4.2 * k, fill=c, stroke="#fff3c0", stroke_width=max(0.5, 1 * k))
+
+
+# ---- clipping by hand (nanosvg has no clip paths) -------------------------
+
+def rrect_poly(x, y, w, h, r, steps=6):
+    """Convex polygon close to a rounded rectangle."""
+    pts = []
+    for cx, cy, a0 in ((x + w - r, y + r, -90), (x + w - r, y + h - r, 0), (x + r, y + h - r, 90), (x + r, y + r, 180)):
+        for i in range(steps + 1):
+            pts.append(pol(cx, cy, r, a0 + 90 * i / steps))
+    return pts
+
+
+def _side(a, b, p, sign):
+    return sign * ((b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])) >= 0
+
+
+def _orient(poly):
+    area = sum(poly[i][0] * poly[(i + 1) % len(poly)][1] - poly[(i + 1) % len(poly)][0] * poly[i][1]
+               for i in range(len(poly)))
+    return 1 if area > 0 else -1
+
+
+def clip_convex(subject, clip):
+    """Sutherland-Hodgman: the part of polygon subject inside convex clip."""
+    sign = _orient(clip)
+    outp = list(subject)
+    for i in range(len(clip)):
+        a, b = clip[i], clip[(i + 1) % len(clip)]
+        inp, outp = outp, []
+        if not inp:
+            break
+        s = inp[-1]
+        for e in inp:
+            if _side(a, b, e, sign):
+                if not _side(a, b, s, sign):
+                    outp.append(_cross(s, e, a, b))
+                outp.append(e)
+            elif _side(a, b, s, sign):
+                outp.append(_cross(s, e, a, b))
+            s = e
+    return outp
+
+
+def _cross(p1, p2, a, b):
+    x1, y1 = p1
+    x2, y2 = p2
+    x3, y3 = a
+    x4, y4 = b
+    den = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4)
+    if den == 0:
+        return p2
+    t = ((x1 - x3) * (y3 - y4) - (y1 - y3) * (x3 - x4)) / den
+    return (x1 + t * (x2 - x1), y1 + t * (y2 - y1))
+
+
+def clip_segment(p1, p2, clip):
+    """Cyrus-Beck: the part of segment p1-p2 inside convex clip, or None."""
+    sign = _orient(clip)
+    t0, t1 = 0.0, 1.0
+    dx, dy = p2[0] - p1[0], p2[1] - p1[1]
+    for i in range(len(clip)):
+        a, b = clip[i], clip[(i + 1) % len(clip)]
+        # inside when sign * cross(b - a, p - a) >= 0
+        ex, ey = b[0] - a[0], b[1] - a[1]
+        num = sign * (ex * (p1[1] - a[1]) - ey * (p1[0] - a[0]))
+        den = sign * (ex * dy - ey * dx)
+        if den == 0:
+            if num < 0:
+                return None
+            continue
+        t = -num / den
+        if den > 0:
+            t0 = max(t0, t)
+        else:
+            t1 = min(t1, t)
+        if t0 > t1:
+            return None
+    return ((p1[0] + t0 * dx, p1[1] + t0 * dy), (p1[0] + t1 * dx, p1[1] + t1 * dy))
