@@ -25,7 +25,7 @@ public:
             float s = 0.8f + 0.35f * ph;
             dots[i]->scale = {s, s};
         }
-        if (glow) glow->Img().color.a = 0.25f + 0.15f * std::sin(t * 1.6f);
+        if (glow) glow->alpha = 0.75f + 0.25f * std::sin(t * 1.6f);
     }
 };
 
@@ -35,9 +35,14 @@ void BuildSplashScene(Node& root) {
     Node* bg = tv::MakeNode(&root, "Background", {0, 0}, {tv::kDesignWidth, tv::kDesignHeight});
     bg->Img().sprite = "splash/background.svg";
 
-    Node* glow = tv::MakeNode(&root, "Glow", {0, -40}, {760, 420});
-    glow->Img().shape = tv::Shape::Circle;
-    glow->Img().color = Color::Rgb(0xffc94a, 0.3f);
+    // A soft warm halo behind the logo: stacked translucent ellipses.
+    Node* glow = tv::MakeNode(&root, "Glow", {0, -50}, {760, 400});
+    for (int i = 0; i < 6; ++i) {
+        float k = 1.f - 0.14f * static_cast<float>(i);
+        Node* ring = tv::MakeNode(glow, "Halo_" + std::to_string(i), {0, 0}, {760 * k, 400 * k});
+        ring->Img().shape = tv::Shape::Circle;
+        ring->Img().color = Color::Rgb(0xffc94a, 0.05f);
+    }
 
     Node* logo = tv::MakeNode(&root, "Logo", {0, -60}, {560, 240});
     logo->Img().sprite = "common/logo.svg";
@@ -63,7 +68,7 @@ void BuildSplashScene(Node& root) {
     status->Txt().size = 22;
     status->Txt().color = Color::Rgb(0xe8dcc4, 0.9f);
 
-    Node* version = tv::MakeNode(&root, "TxtVersion", {560, 330}, {200, 30});
+    Node* version = tv::MakeNode(&root, "TxtVersion", {520, 335}, {200, 30});
     version->Txt().text = std::string("V.") + TAVORIN_VERSION;
     version->Txt().size = 18;
     version->Txt().align = tv::HAlign::Right;

@@ -28,16 +28,21 @@ GS::~GS() {
     if (Inst == this) Inst = nullptr;
 }
 
+namespace {
+// An open and a close on the same screen must not fight: the later one wins.
+std::string PopupTweenId(const tv::Node* n) { return "iTwin:" + std::to_string(reinterpret_cast<uintptr_t>(n)); }
+}  // namespace
+
 void GS::iTwin_Open(tv::Node* screen) {
     if (!screen) return;
-    tv::Tweens().KillTarget(screen);
-    tv::Tweens().Scale(screen, {1, 1}, 0.3f)->SetEase(tv::Ease::OutExpo);
+    tv::Tweens().Kill(PopupTweenId(screen));
+    tv::Tweens().Scale(screen, {1, 1}, 0.3f)->SetEase(tv::Ease::OutExpo).SetId(PopupTweenId(screen));
 }
 
 void GS::iTwin_Close(tv::Node* screen, float duration) {
     if (!screen) return;
-    tv::Tweens().KillTarget(screen);
-    tv::Tweens().Scale(screen, {0, 0}, duration)->SetEase(tv::Ease::OutExpo);
+    tv::Tweens().Kill(PopupTweenId(screen));
+    tv::Tweens().Scale(screen, {0, 0}, duration)->SetEase(tv::Ease::OutExpo).SetId(PopupTweenId(screen));
 }
 
 std::string GS::CheckURLContain(const std::string& path) const {
