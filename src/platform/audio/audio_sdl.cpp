@@ -1,0 +1,162 @@
+#include "platform/audio/audio_sdl.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/log.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+bool SafeClipName(const std::string& c) {
+    return !c.empty() && c[0] != '/' && c.find("..") == std::string::npos && c.find('\0') == std::string::npos;
+}
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+class SdlAudio final : public Audio {
+public:
+    explicit SdlAudio(std::string soundDir) : dir_(std::move(soundDir)) { voices_.fill(0); }
+    ~SdlAudio() override {
+        Mix_HaltChannel(-1);
+        for (auto& [name, chunk] : chunks_)
+            if (chunk) Mix_FreeChunk(chunk);
+    }
+
+    int Play(const std::string& clip, bool loop, float volume) override {
+        Mix_Chunk* chunk = Chunk(clip);
+        if (!chunk) return 0;
+        int ch = FreeChannel();
+        if (ch < 0) {
+            if (!warnedFull_) log::Line("audio: all " + std::to_string(kChannels) + " channels busy, " + clip + " dropped");
+            warnedFull_ = true;
+            return 0;
+        }
+        // Volume first, so the clip never starts at full loudness.
+        Mix_Volume(ch, MixVolume(volume));
+        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+            log::Line("audio: " + clip + " did not start: " + Mix_GetError());
+            return 0;
+        }
+        int voice = next_++;
+        if (next_ <= 0) next_ = 1;
+        voices_[ch] = voice;
+        return voice;
+    }
+
+    void Stop(int voice) override {
+        int ch = ChannelOf(voice);
+        if (ch < 0) return;
+        Mix_HaltChannel(ch);
+        voices_[ch] = 0;
+    }
+
+    bool IsPlaying(int voice) const override {
+        int ch = ChannelOf(voice);
+        return ch >= 0 && Mix_Playing(ch);
+    }
+
+    void SetVolume(int voice, float volume) override {
+        int ch = ChannelOf(voice);
+        if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    }
+
+    bool HasClip(const std::string& clip) override { return Chunk(clip) != nullptr; }
+
+private:
+    Mix_Chunk* Chunk(const std::string& clip) {
+        auto it = chunks_.find(clip);
+        if (it != chunks_.end()) return it->second;
+        Mix_Chunk* chunk = nullptr;
+        if (SafeClipName(clip)) {
+            for (const char* ext : {".ogg", ".wav"}) {
+                std::string path = dir_ + "/" + clip + ext;
+                SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+                if (!rw) continue;
+                chunk = Mix_LoadWAV_RW(rw, 1);
+                if (chunk) break;
+                log::Line("audio: cannot decode " + path + ": " + Mix_GetError());
+            }
+        }
+        // Remembered either way: a missing clip is reported once, not every play.
+        if (!chunk) log::Line("audio: clip missing: " + dir_ + "/" + clip);
+        chunks_.emplace(clip, chunk);
+        return chunk;
+    }
+
+    int FreeChannel() const {
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (!Mix_Playing(ch)) return ch;
+        return -1;
+    }
+
+    int ChannelOf(int voice) const {
+        if (voice <= 0) return -1;
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (voices_[ch] == voice) return ch;
+        return -1;
+    }
+
+    std::string dir_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::array<int, kChannels> voices_;
+    int next_ = 1;
+    bool warnedFull_ = false;
+};
+
+bool g_opened = false;
+
+bool TryOpen() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::Line(std::string("audio: no audio driver: ") + SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log::Line(std::string("audio: device not opened: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Audio> OpenSdlAudio(const std::string& soundDir, bool headless, bool& mixer) {
+    mixer = false;
+    Mix_Init(MIX_INIT_OGG);
+    if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    bool open = TryOpen();
+    if (!open && !headless) {
+        // No sound card (a server, a container): keep the mixer's timing on
+        // the dummy device so sounds still start and end as they would.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        open = TryOpen();
+    }
+    if (!open) {
+        log::Line("audio: playing silently");
+        Mix_Quit();
+        return std::make_unique<SilentAudio>();
+    }
+    g_opened = true;
+    Mix_AllocateChannels(kChannels);
+    mixer = true;
+    return std::make_unique<SdlAudio>(soundDir);
+}
+
+void CloseSdlAudio() {
+    if (!g_opened) return;
+    g_opened = false;
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace tv

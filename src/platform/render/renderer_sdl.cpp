@@ -1,0 +1,701 @@
+#include "platform/render/renderer_sdl.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "platform/log.h"
+
+namespace tv {
+
+namespace {
+
+constexpr size_t kTextEntries = 1024;
+constexpr size_t kTextBytes = 64u << 20;  // pixels of shaped text kept
+constexpr size_t kBatchVerts = 16384;
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/noto/";
+
+const char* FontFamily(text::Script s) {
+    switch (s) {
+        case text::Script::Latin: return "NotoSans";
+        case text::Script::Devanagari: return "NotoSansDevanagari";
+        case text::Script::Bengali: return "NotoSansBengali";
+        case text::Script::Telugu: return "NotoSansTelugu";
+        case text::Script::Arabic: return "NotoSansArabic";
+    }
+    return "NotoSans";
+}
+
+bool EndsWithNoCase(const std::string& s, const char* suffix) {
+    size_t n = std::char_traits<char>::length(suffix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
+// Asset names come from our own code, but a name that climbs out of the
+// folder is refused rather than read.
+bool SafeAssetName(const std::string& a) {
+    if (a.empty() || a[0] == '/' || a[0] == '\\') return false;
+    return a.find("..") == std::string::npos && a.find('\0') == std::string::npos;
+}
+
+uint8_t Channel(float c) { return static_cast<uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Shaped runs are white; only their coverage matters. Combining the alpha
+// alone keeps edges white where runs touch instead of darkening them the way
+// blending onto transparent black would.
+void CompositeAlpha(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            uint32_t sa = s[sx] >> 24;
+            if (!sa) continue;
+            uint32_t da = d[dx] >> 24;
+            uint32_t a = sa + (da * (255 - sa) + 127) / 255;
+            d[dx] = (a << 24) | 0x00ffffffu;
+        }
+    }
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* r, std::string assetDir, bool headless)
+    : window_(window), r_(r), assetDir_(std::move(assetDir)), headless_(headless) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) == 0) {
+        int m = std::min(info.max_texture_width, info.max_texture_height);
+        if (m > 0) maxTexture_ = m;
+        if (!info.max_texture_width) maxTexture_ = 16384;  // software: no limit of its own
+        log::Line(std::string("render: ") + info.name + (headless_ ? " (headless)" : ""));
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    verts_.reserve(4096);
+    idx_.reserve(8192);
+    RefreshOutput();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, t] : tex_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    if (target_) SDL_DestroyTexture(target_);
+    for (auto& f : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
+}
+
+// ---------------------------------------------------------------- output
+
+void SdlRenderer::RefreshOutput() {
+    SDL_Texture* bound = SDL_GetRenderTarget(r_);
+    if (bound) SDL_SetRenderTarget(r_, nullptr);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
+    float s = std::min(outW_ / kDesignWidth, outH_ / kDesignHeight);
+    box_.scale = s;
+    box_.w = std::max(1, static_cast<int>(std::lround(kDesignWidth * s)));
+    box_.h = std::max(1, static_cast<int>(std::lround(kDesignHeight * s)));
+    box_.x = (outW_ - box_.w) / 2;
+    box_.y = (outH_ - box_.h) / 2;
+    if (bound) SDL_SetRenderTarget(r_, bound);
+}
+
+Vec2 SdlRenderer::ToLogical(float wx, float wy) const {
+    int ww = 0, wh = 0;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    float px = ww > 0 ? wx * outW_ / ww : wx;
+    float py = wh > 0 ? wy * outH_ / wh : wy;
+    return {(px - box_.x) / box_.scale, (py - box_.y) / box_.scale};
+}
+
+bool SdlRenderer::EnsureTarget() {
+    if (target_ && targetW_ == box_.w && targetH_ == box_.h) return true;
+    if (target_) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box_.w, box_.h);
+    if (!target_) {
+        static bool warned = false;
+        if (!warned) log::Line(std::string("render: no off-screen target, drawing to the window: ") + SDL_GetError());
+        warned = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    targetW_ = box_.w;
+    targetH_ = box_.h;
+    return true;
+}
+
+void SdlRenderer::BindTarget() {
+    if (target_) {
+        SDL_SetRenderTarget(r_, target_);
+        SDL_RenderSetScale(r_, targetW_ / kDesignWidth, targetH_ / kDesignHeight);
+    } else {
+        // Without a target: draw straight into the letter-boxed part of the window.
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_RenderSetScale(r_, box_.scale, box_.scale);
+        SDL_Rect vp{static_cast<int>(std::lround(box_.x / box_.scale)),
+                    static_cast<int>(std::lround(box_.y / box_.scale)), 1280, 720};
+        SDL_RenderSetViewport(r_, &vp);
+    }
+}
+
+void SdlRenderer::Begin(Color clear) {
+    ++frame_;
+    RefreshOutput();
+    bool haveTarget = EnsureTarget();
+    if (!haveTarget) {
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_RenderSetScale(r_, 1, 1);
+        SDL_RenderSetViewport(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+    }
+    BindTarget();
+    SDL_RenderSetClipRect(r_, nullptr);
+    // The frame is opaque: a screenshot never comes out see-through.
+    SDL_SetRenderDrawColor(r_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+    if (haveTarget) {
+        SDL_RenderClear(r_);
+    } else {
+        SDL_FRect all{0, 0, kDesignWidth, kDesignHeight};
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(r_, &all);
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    inFrame_ = true;
+}
+
+void SdlRenderer::Flush() {
+    if (idx_.empty()) return;
+    if (SDL_RenderGeometry(r_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                           static_cast<int>(idx_.size())) != 0) {
+        static bool warned = false;
+        if (!warned) log::Line(std::string("render: geometry refused: ") + SDL_GetError());
+        warned = true;
+    }
+    verts_.clear();
+    idx_.clear();
+}
+
+void SdlRenderer::Draw(TextureId tex, const Vertex* v, int nv, const int* idx, int ni) {
+    if (!v || !idx || nv <= 0 || ni < 3) return;
+    SDL_Texture* t = nullptr;
+    if (tex) {
+        auto it = tex_.find(tex);
+        if (it == tex_.end() || !it->second.tex) return;  // released or never made: draw nothing
+        t = it->second.tex;
+    }
+    for (int i = 0; i < ni; ++i)
+        if (idx[i] < 0 || idx[i] >= nv) return;  // one bad index would make SDL refuse the whole batch
+    if (!idx_.empty() && (t != batchTex_ || verts_.size() + nv > kBatchVerts)) Flush();
+    batchTex_ = t;
+    const int base = static_cast<int>(verts_.size());
+    for (int i = 0; i < nv; ++i) {
+        const Vertex& s = v[i];
+        verts_.push_back(SDL_Vertex{{s.pos.x, s.pos.y},
+                                    {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
+                                    {s.uv.x, s.uv.y}});
+    }
+    for (int i = 0; i < ni - ni % 3; ++i) idx_.push_back(base + idx[i]);
+}
+
+void SdlRenderer::Clip(const float* xywh) {
+    Flush();
+    if (!xywh) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    float x0 = std::floor(xywh[0]), y0 = std::floor(xywh[1]);
+    float x1 = std::ceil(xywh[0] + std::max(0.f, xywh[2])), y1 = std::ceil(xywh[1] + std::max(0.f, xywh[3]));
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // empty: nothing may draw (an empty rect would mean "no clip")
+    SDL_RenderSetClipRect(r_, &r);
+}
+
+void SdlRenderer::End() {
+    Flush();
+    inFrame_ = false;
+    if (!target_) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        if (!headless_) SDL_RenderPresent(r_);
+        SDL_RenderSetScale(r_, 1, 1);
+        SDL_RenderSetViewport(r_, nullptr);
+        return;
+    }
+    SDL_SetRenderTarget(r_, nullptr);
+    if (headless_) {
+        // Nobody looks at a headless window; drawing is finished all the same.
+        SDL_RenderFlush(r_);
+        return;
+    }
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_Rect dst{box_.x, box_.y, targetW_, targetH_};
+    SDL_RenderCopy(r_, target_, nullptr, &dst);
+    SDL_RenderPresent(r_);
+}
+
+bool SdlRenderer::Screenshot(const std::string& pngPath) {
+    Flush();
+    SDL_Texture* bound = SDL_GetRenderTarget(r_);
+    int w, h;
+    if (target_) {
+        if (bound != target_) SDL_SetRenderTarget(r_, target_);
+        w = targetW_, h = targetH_;
+    } else {
+        w = box_.w, h = box_.h;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot != nullptr;
+    if (ok) {
+        SDL_Rect whole{box_.x, box_.y, w, h};
+        // With a target bound its viewport is the whole texture.
+        ok = SDL_RenderReadPixels(r_, target_ ? nullptr : &whole, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                  shot->pitch) == 0;
+    }
+    if (target_ && bound != target_) {
+        SDL_SetRenderTarget(r_, bound);
+        if (bound) BindTarget();
+    }
+    if (ok) {
+        std::error_code ec;
+        auto parent = std::filesystem::path(pngPath).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    }
+    if (!ok) log::Line("screenshot failed: " + pngPath + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+// ---------------------------------------------------------------- textures
+
+TextureId SdlRenderer::Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string asset) {
+    TextureId id = next_++;
+    if (!next_) next_ = 1;
+    Tex rec;
+    rec.tex = t;
+    rec.logical = logical;
+    rec.kind = kind;
+    rec.asset = std::move(asset);
+    SDL_QueryTexture(t, nullptr, nullptr, &rec.pxW, &rec.pxH);
+    tex_[id] = std::move(rec);
+    return id;
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* use = s;
+    SDL_Surface* scaled = nullptr;
+    if (s->w > maxTexture_ || s->h > maxTexture_) {
+        // Larger than the GPU takes: shrink rather than lose the picture.
+        float k = std::min(static_cast<float>(maxTexture_) / s->w, static_cast<float>(maxTexture_) / s->h);
+        scaled = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(s->w * k)),
+                                                std::max(1, static_cast<int>(s->h * k)), 32,
+                                                SDL_PIXELFORMAT_ARGB8888);
+        if (scaled) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(s, nullptr, scaled, nullptr);
+            use = scaled;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, use);
+    if (scaled) SDL_FreeSurface(scaled);
+    if (!t) {
+        log::Line(std::string("render: texture not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Surface* SdlRenderer::LoadAssetSurface(const std::string& asset, bool svg, int pxW, int pxH) {
+    std::string path = assetDir_ + "/images/" + asset;
+    if (!svg) return IMG_Load(path.c_str());
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pxW, pxH);
+    SDL_RWclose(rw);
+    return s;
+}
+
+TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
+    auto it = assets_.find(asset);
+    if (it == assets_.end()) {
+        AssetEntry e;
+        e.svg = EndsWithNoCase(asset, ".svg");
+        if (!SafeAssetName(asset)) {
+            log::Line("image refused: " + asset);
+            e.missing = true;
+        } else {
+            SDL_Surface* s = LoadAssetSurface(asset, e.svg, 0, 0);
+            if (!s) {
+                log::Line("image missing: " + assetDir_ + "/images/" + asset + " (" + SDL_GetError() + ")");
+                e.missing = true;
+            } else {
+                e.natW = s->w, e.natH = s->h;
+                if (!e.svg || (hint.x <= 0 && hint.y <= 0)) {
+                    // The natural size is what we just decoded: keep it.
+                    SDL_Texture* t = MakeTexture(s);
+                    if (t) e.sizes.push_back({0, Add(t, {float(s->w), float(s->h)}, Kind::Asset, asset)});
+                }
+                SDL_FreeSurface(s);
+            }
+        }
+        it = assets_.emplace(asset, std::move(e)).first;
+    }
+    AssetEntry& e = it->second;
+    if (e.missing || e.natW <= 0 || e.natH <= 0) return 0;
+
+    int bucket = 0;
+    Vec2 logical{float(e.natW), float(e.natH)};
+    int pxW = 0, pxH = 0;
+    if (e.svg && (hint.x > 0 || hint.y > 0)) {
+        // Cover the hinted box at the picture's own aspect, in output pixels,
+        // rounded up so near sizes share one raster.
+        float k = std::max(hint.x > 0 ? hint.x / e.natW : 0.f, hint.y > 0 ? hint.y / e.natH : 0.f);
+        logical = {e.natW * k, e.natH * k};
+        float want = std::min(logical.x * box_.scale, static_cast<float>(maxTexture_));
+        bucket = std::max(16, static_cast<int>(std::ceil(want / 16.f)) * 16);
+        pxW = bucket;
+        pxH = std::max(1, static_cast<int>(std::lround(static_cast<double>(bucket) * e.natH / e.natW)));
+        if (pxH > maxTexture_) {
+            pxW = std::max(1, static_cast<int>(static_cast<double>(pxW) * maxTexture_ / pxH));
+            pxH = maxTexture_;
+        }
+    }
+    for (auto& [b, id] : e.sizes)
+        if (b == bucket) return id;
+    SDL_Surface* s = LoadAssetSurface(asset, e.svg, pxW, pxH);
+    SDL_Texture* t = MakeTexture(s);
+    if (s) SDL_FreeSurface(s);
+    if (!t) {
+        e.sizes.push_back({bucket, 0});
+        return 0;
+    }
+    TextureId id = Add(t, logical, Kind::Asset, asset);
+    e.sizes.push_back({bucket, id});
+    return id;
+}
+
+TextureId SdlRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+    if (!rw) return 0;
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) {
+        log::Line(std::string("picture: not a picture (") + std::to_string(bytes.size()) + " bytes): " +
+                  SDL_GetError());
+        return 0;
+    }
+    Vec2 logical{float(s->w), float(s->h)};
+    SDL_Texture* t = MakeTexture(s);
+    SDL_FreeSurface(s);
+    return t ? Add(t, logical, Kind::Owned) : 0;
+}
+
+void SdlRenderer::ReleaseTexture(TextureId id) {
+    auto it = tex_.find(id);
+    // Pictures from the asset folder and shaped text are shared through their
+    // caches; only a picture made from downloaded bytes belongs to its caller.
+    if (it == tex_.end() || it->second.kind != Kind::Owned) return;
+    Flush();
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    tex_.erase(it);
+}
+
+Vec2 SdlRenderer::TextureSize(TextureId id) {
+    auto it = tex_.find(id);
+    return it == tex_.end() ? Vec2{} : it->second.logical;
+}
+
+void SdlRenderer::DeviceReset() {
+    Flush();
+    log::Line("render: device reset, reloading pictures");
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    for (auto& e : textLru_) {
+        auto it = tex_.find(e.tt.id);
+        if (it != tex_.end()) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            tex_.erase(it);
+        }
+    }
+    textLru_.clear();
+    textIndex_.clear();
+    textBytes_ = 0;
+    for (auto& [id, t] : tex_) {
+        if (t.kind != Kind::Asset) continue;
+        auto a = assets_.find(t.asset);
+        bool svg = a != assets_.end() && a->second.svg;
+        SDL_Surface* s = LoadAssetSurface(t.asset, svg, svg ? t.pxW : 0, svg ? t.pxH : 0);
+        SDL_Texture* nt = MakeTexture(s);
+        if (s) SDL_FreeSurface(s);
+        if (nt) {
+            if (t.tex) SDL_DestroyTexture(t.tex);
+            t.tex = nt;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- text
+
+size_t SdlRenderer::TextKeyHash::operator()(const TextKeyView& k) const {
+    size_t h = std::hash<std::string_view>{}(k.text);
+    auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<float>{}(k.size));
+    mix(std::hash<float>{}(k.wrap));
+    mix(static_cast<size_t>(k.scaleMilli) * 2 + (k.bold ? 1 : 0));
+    return h;
+}
+
+TTF_Font* SdlRenderer::Slot(text::Script script, bool bold) {
+    FontSlot& f = fonts_[static_cast<int>(script) * 2 + (bold ? 1 : 0)];
+    if (f.tried) return f.font;
+    f.tried = true;
+    const std::string family = FontFamily(script);
+    const int openSize = 24;
+    for (const std::string& dir : {assetDir_ + "/fonts/", std::string(kSystemFonts)}) {
+        f.font = TTF_OpenFont((dir + family + (bold ? "-Bold.ttf" : "-Regular.ttf")).c_str(), openSize);
+        if (f.font) break;
+    }
+    if (!f.font && bold) {
+        // No bold face: the regular one emboldened.
+        for (const std::string& dir : {assetDir_ + "/fonts/", std::string(kSystemFonts)}) {
+            f.font = TTF_OpenFont((dir + family + "-Regular.ttf").c_str(), openSize);
+            if (f.font) break;
+        }
+        if (f.font) {
+            TTF_SetFontStyle(f.font, TTF_STYLE_BOLD);
+            f.fakeBold = true;
+        }
+    }
+    if (!f.font) {
+        log::Line("font missing: " + assetDir_ + "/fonts/" + family + (bold ? "-Bold.ttf" : "-Regular.ttf"));
+        return nullptr;
+    }
+    f.size = openSize;
+    TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+    TTF_SetFontScriptName(f.font, text::ScriptTag(script));
+    return f.font;
+}
+
+TTF_Font* SdlRenderer::Font(text::Script script, bool bold, int px) {
+    TTF_Font* font = Slot(script, bold);
+    text::Script used = script;
+    if (!font && script != text::Script::Latin) {
+        font = Slot(text::Script::Latin, bold);
+        used = text::Script::Latin;
+    }
+    if (!font) return nullptr;
+    FontSlot& f = fonts_[static_cast<int>(used) * 2 + (bold ? 1 : 0)];
+    if (f.size != px) {
+        TTF_SetFontSize(font, px);
+        f.size = px;
+    }
+    return font;
+}
+
+bool SdlRenderer::Covers(text::Script script, bool bold, char32_t cp) {
+    if (script == text::Script::Latin) return true;  // the last resort draws a box if it must
+    TTF_Font* f = Slot(script, bold);
+    return f && TTF_GlyphIsProvided32(f, cp);
+}
+
+float SdlRenderer::MeasureLine(std::string_view line, bool rtl, bool bold, int px) {
+    auto covers = [&](text::Script s, char32_t c) { return Covers(s, bold, c); };
+    text::Line l = text::LayoutInParagraph(line, rtl, covers);
+    float w = 0;
+    std::string piece;
+    for (const auto& run : l.runs) {
+        TTF_Font* f = Font(run.script, bold, px);
+        if (!f) continue;
+        piece.assign(line.substr(run.begin, run.end - run.begin));
+        TTF_SetFontScriptName(f, text::ScriptTag(run.script));
+        TTF_SetFontDirection(f, run.rtl() ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        int rw = 0, rh = 0;
+        if (TTF_SizeUTF8(f, piece.c_str(), &rw, &rh) == 0) w += rw;
+    }
+    return w;
+}
+
+SDL_Surface* SdlRenderer::ShapeText(const std::string& utf8, const TextStyle& style, int px) {
+    TTF_Font* latin = Font(text::Script::Latin, style.bold, px);
+    if (!latin) {
+        if (!warnedNoFont_) log::Line("text: no font, labels stay blank");
+        warnedNoFont_ = true;
+        return nullptr;
+    }
+    // Control characters other than line breaks have no glyphs.
+    std::string clean = text::Sanitize(utf8);
+    std::string s;
+    s.reserve(clean.size());
+    for (char c : clean) {
+        if (c == '\t') c = ' ';
+        if (c == '\r' || (static_cast<unsigned char>(c) < 0x20 && c != '\n')) continue;
+        s += c;
+    }
+
+    struct Placed {
+        SDL_Surface* surf;
+        int x, top;
+    };
+    struct LineOut {
+        std::vector<Placed> runs;
+        int width = 0, height = 0;
+        bool rtl = false;
+    };
+    std::vector<LineOut> lines;
+    auto covers = [&](text::Script sc, char32_t c) { return Covers(sc, style.bold, c); };
+    const int latinAscent = TTF_FontAscent(latin), latinDescent = -TTF_FontDescent(latin);
+    const float wrapPx = style.wrapWidth * box_.scale;
+
+    size_t pStart = 0;
+    while (pStart <= s.size()) {
+        size_t pEnd = s.find('\n', pStart);
+        if (pEnd == std::string::npos) pEnd = s.size();
+        std::string_view para(s.data() + pStart, pEnd - pStart);
+        bool rtl = text::IsRtl(para);
+        std::vector<std::pair<size_t, size_t>> ranges;
+        if (wrapPx > 0 && !para.empty()) {
+            ranges = text::Wrap(para, wrapPx, [&](size_t b, size_t e) {
+                return MeasureLine(para.substr(b, e - b), rtl, style.bold, px);
+            });
+        } else {
+            ranges.push_back({0, para.size()});
+        }
+        for (auto [b, e] : ranges) {
+            std::string_view text = para.substr(b, e - b);
+            text::Line layout = text::LayoutInParagraph(text, rtl, covers);
+            LineOut out;
+            out.rtl = rtl;
+            int ascent = latinAscent, descent = latinDescent;
+            struct Shaped {
+                SDL_Surface* surf;
+                int baseline;  // from the surface's top
+            };
+            std::vector<Shaped> shaped;
+            std::string piece;
+            for (int vi : layout.visual) {
+                const text::Run& run = layout.runs[vi];
+                TTF_Font* f = Font(run.script, style.bold, px);
+                if (!f) continue;
+                piece.assign(text.substr(run.begin, run.end - run.begin));
+                TTF_SetFontScriptName(f, text::ScriptTag(run.script));
+                TTF_SetFontDirection(f, run.rtl() ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+                SDL_Surface* rs = TTF_RenderUTF8_Blended(f, piece.c_str(), SDL_Color{255, 255, 255, 255});
+                if (!rs) continue;
+                if (rs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                    SDL_Surface* conv = SDL_ConvertSurfaceFormat(rs, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(rs);
+                    if (!conv) continue;
+                    rs = conv;
+                }
+                int fa = TTF_FontAscent(f);
+                // Marks stacked above the ascent make the surface taller
+                // than the font; the extra rows are at the top.
+                int extra = std::max(0, rs->h - TTF_FontHeight(f));
+                shaped.push_back({rs, extra + fa});
+                ascent = std::max(ascent, extra + fa);
+                descent = std::max(descent, rs->h - (extra + fa));
+            }
+            int x = 0;
+            for (auto& sh : shaped) {
+                out.runs.push_back({sh.surf, x, ascent - sh.baseline});
+                x += sh.surf->w;
+            }
+            out.width = x;
+            out.height = ascent + descent;
+            lines.push_back(std::move(out));
+        }
+        if (pEnd == s.size()) break;
+        pStart = pEnd + 1;
+    }
+
+    int width = 1, height = 0;
+    for (auto& l : lines) {
+        width = std::max(width, l.width);
+        height += l.height;
+    }
+    height = std::max(height, 1);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (dst) {
+        SDL_FillRect(dst, nullptr, 0x00ffffffu);
+        int y = 0;
+        for (auto& l : lines) {
+            // Right-to-left paragraphs hang from the right edge of the block.
+            int x0 = l.rtl ? width - l.width : 0;
+            for (auto& p : l.runs) CompositeAlpha(dst, p.surf, x0 + p.x, y + p.top);
+            y += l.height;
+        }
+    }
+    for (auto& l : lines)
+        for (auto& p : l.runs) SDL_FreeSurface(p.surf);
+    return dst;
+}
+
+void SdlRenderer::EvictText() {
+    while (!textLru_.empty() && (textLru_.size() > kTextEntries || textBytes_ > kTextBytes)) {
+        TextEntry& old = textLru_.back();
+        if (old.frame == frame_) break;  // drawn this frame: keep until the frame is over
+        auto it = tex_.find(old.tt.id);
+        if (it != tex_.end()) {
+            Flush();
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            tex_.erase(it);
+        }
+        textBytes_ -= old.bytes;
+        textIndex_.erase(old.key);
+        textLru_.pop_back();
+    }
+}
+
+TextTexture SdlRenderer::Text(const std::string& utf8, const TextStyle& style) {
+    if (utf8.empty() || !(style.size > 0) || !std::isfinite(style.size) || !std::isfinite(style.wrapWidth))
+        return {};
+    const int scaleMilli = static_cast<int>(std::lround(box_.scale * 1000));
+    TextKeyView view{utf8, style.size, std::max(0.f, style.wrapWidth), scaleMilli, style.bold};
+    auto found = textIndex_.find(view);
+    if (found != textIndex_.end()) {
+        auto entry = found->second;
+        entry->frame = frame_;
+        if (entry != textLru_.begin()) textLru_.splice(textLru_.begin(), textLru_, entry);
+        return entry->tt;
+    }
+    const int px = std::clamp(static_cast<int>(std::lround(style.size * box_.scale)), 1, 512);
+    TextStyle st = style;
+    st.wrapWidth = view.wrap;
+    SDL_Surface* surf = ShapeText(utf8, st, px);
+    TextTexture tt;
+    size_t bytes = 0;
+    if (surf) {
+        SDL_Texture* t = MakeTexture(surf);
+        if (t) {
+            tt.size = {surf->w / box_.scale, surf->h / box_.scale};
+            tt.id = Add(t, tt.size, Kind::Text);
+            bytes = static_cast<size_t>(surf->w) * surf->h * 4;
+        }
+        SDL_FreeSurface(surf);
+    }
+    // Failures are cached too, so a label that cannot be drawn costs nothing
+    // the next frame.
+    textLru_.push_front(
+        TextEntry{TextKey{utf8, style.size, view.wrap, scaleMilli, style.bold}, tt, bytes, frame_});
+    textIndex_.emplace(textLru_.front().key, textLru_.begin());
+    textBytes_ += bytes;
+    EvictText();
+    return tt;
+}
+
+}  // namespace tv

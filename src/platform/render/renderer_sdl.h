@@ -1,0 +1,152 @@
+#pragma once
+// The SDL2 renderer behind SdlPlatform. Included only by *_sdl.cpp files.
+//
+// Every frame is drawn into an off-screen target the size of the letter-boxed
+// view, then copied to the window. That keeps the finished frame readable for
+// screenshots after it was presented, in a window and headless alike.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <string_view>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/renderer.h"
+#include "platform/render/text_runs.h"
+
+namespace tv {
+
+struct Letterbox {
+    float scale = 1;  // output pixels per logical pixel
+    int x = 0, y = 0, w = 1280, h = 720;  // the view inside the output, pixels
+};
+
+class SdlRenderer final : public Renderer {
+public:
+    SdlRenderer(SDL_Window* window, SDL_Renderer* r, std::string assetDir, bool headless);
+    ~SdlRenderer() override;
+
+    TextureId LoadTexture(const std::string& asset, Vec2 sizeHint = {}) override;
+    TextureId TextureFromBytes(const std::vector<uint8_t>& bytes) override;
+    void ReleaseTexture(TextureId id) override;
+    Vec2 TextureSize(TextureId id) override;
+    TextTexture Text(const std::string& utf8, const TextStyle& style) override;
+    void Begin(Color clear) override;
+    void Draw(TextureId tex, const Vertex* v, int nv, const int* idx, int ni) override;
+    void Clip(const float* xywh) override;
+    void End() override;
+    bool Screenshot(const std::string& pngPath) override;
+
+    // Window pixels to logical coordinates.
+    Vec2 ToLogical(float windowX, float windowY) const;
+    const Letterbox& letterbox() const { return box_; }
+    // Re-reads the output size (window resized, display changed).
+    void RefreshOutput();
+    // The GPU lost every texture: pictures from the asset folder are loaded
+    // again under their old ids, shaped text is dropped and shaped anew.
+    void DeviceReset();
+    size_t textCacheSize() const { return textLru_.size(); }
+
+private:
+    enum class Kind : uint8_t { Asset, Text, Owned };
+    struct Tex {
+        SDL_Texture* tex = nullptr;
+        Vec2 logical;
+        Kind kind = Kind::Owned;
+        std::string asset;  // assets: file to reload after a device reset
+        int pxW = 0, pxH = 0;
+    };
+    struct TextKey {
+        std::string text;
+        float size, wrap;
+        int scaleMilli;
+        bool bold;
+        bool operator==(const TextKey&) const = default;
+    };
+    // Looked up by view so a cache hit costs no allocation.
+    struct TextKeyView {
+        std::string_view text;
+        float size, wrap;
+        int scaleMilli;
+        bool bold;
+    };
+    struct TextKeyHash {
+        using is_transparent = void;
+        size_t operator()(const TextKeyView& k) const;
+        size_t operator()(const TextKey& k) const { return (*this)(View(k)); }
+    };
+    struct TextKeyEq {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            TextKeyView x = View(a), y = View(b);
+            return x.text == y.text && x.size == y.size && x.wrap == y.wrap && x.scaleMilli == y.scaleMilli &&
+                   x.bold == y.bold;
+        }
+    };
+    static TextKeyView View(const TextKey& k) { return {k.text, k.size, k.wrap, k.scaleMilli, k.bold}; }
+    static TextKeyView View(const TextKeyView& k) { return k; }
+    struct TextEntry {
+        TextKey key;
+        TextTexture tt;
+        size_t bytes;
+        uint64_t frame;
+    };
+    struct FontSlot {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool fakeBold = false;
+        bool tried = false;
+    };
+
+    TextureId Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string asset = {});
+    SDL_Surface* LoadAssetSurface(const std::string& asset, bool svg, int pxW, int pxH);
+    TTF_Font* Slot(text::Script script, bool bold);
+    SDL_Texture* MakeTexture(SDL_Surface* s);
+    TTF_Font* Font(text::Script script, bool bold, int px);
+    bool Covers(text::Script script, bool bold, char32_t cp);
+    float MeasureLine(std::string_view line, bool rtl, bool bold, int px);
+    SDL_Surface* ShapeText(const std::string& utf8, const TextStyle& style, int px);
+    void EvictText();
+    void Flush();
+    bool EnsureTarget();
+    void BindTarget();
+
+    SDL_Window* window_;
+    SDL_Renderer* r_;
+    std::string assetDir_;
+    bool headless_;
+    Letterbox box_;
+    int outW_ = 1280, outH_ = 720;
+    SDL_Texture* target_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
+    int maxTexture_ = 4096;
+    bool inFrame_ = false;
+
+    std::unordered_map<TextureId, Tex> tex_;
+    TextureId next_ = 1;
+    struct AssetEntry {
+        bool svg = false, missing = false;
+        int natW = 0, natH = 0;
+        std::vector<std::pair<int, TextureId>> sizes;  // raster width bucket -> texture
+    };
+    std::unordered_map<std::string, AssetEntry> assets_;
+
+    std::list<TextEntry> textLru_;  // most recent first
+    std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash, TextKeyEq> textIndex_;
+    size_t textBytes_ = 0;
+    uint64_t frame_ = 0;
+
+    std::array<FontSlot, text::kScriptCount * 2> fonts_{};
+    bool warnedNoFont_ = false;
+
+    // Batch of consecutive draws with one texture, reused frame after frame.
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> idx_;
+    SDL_Texture* batchTex_ = nullptr;
+};
+
+}  // namespace tv
