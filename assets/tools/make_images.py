@@ -1095,7 +1095,197 @@ def make_icons():
         d.save(out("lobby", "toggle_on" if on else "toggle_off"))
 
 
-AREAS = {"common": make_common, "splash": make_splash, "login": make_login, "lobby": make_lobby}
+# ---------------------------------------------------------------------------
+# Dragon Tiger
+# ---------------------------------------------------------------------------
+
+# Table layout in table.svg pixels; the scene layout places its nodes here.
+DT_CARD_W, DT_CARD_H = 110, 154
+DT_DRAGON_CARD = (520, 150)   # centre of the dragon card spot
+DT_TIGER_CARD = (760, 150)    # centre of the tiger card spot
+DT_AREAS = {                  # x, y, w, h of the three betting areas
+    "dragon": (190, 262, 370, 258),
+    "tie": (575, 262, 130, 258),
+    "tiger": (720, 262, 370, 258),
+}
+CHIP_COLOURS = {10: ("#1e63d6", "#ffffff"), 50: ("#d3202a", "#ffffff"), 100: ("#222228", "#f7d36b"),
+                500: ("#7b2cbf", "#ffffff"), 1000: ("#e6a800", "#fff4cc"), 5000: ("#0f9d8a", "#ffffff")}
+
+
+def dt_area(d, key, tint, name, pays, glow_col):
+    x, y, w, h = DT_AREAS[key]
+    d.rect(x + 3, y + 6, w, h, rx=22, fill="#000000", opacity=0.35)
+    d.rect(x, y, w, h, rx=22, fill=tint, opacity=0.9)
+    d.rect(x, y, w, h, rx=22, fill="none", stroke=d.lin(GOLD_H, 0, 0, 1, 1), stroke_width=4.0)
+    d.rect(x + 9, y + 9, w - 18, h - 18, rx=15, fill="none", stroke="#f7d36b", stroke_width=1.5, opacity=0.55,
+           stroke_dasharray="10 6")
+    glow(d, x + w / 2, y + h * 0.62, w * 0.45, h * 0.35, glow_col, 0.25)
+    # room at the top for the area total the client writes
+    d.rect(x + w / 2 - min(110, w * 0.4), y + 18, 2 * min(110, w * 0.4), 40, rx=20, fill="#000000", opacity=0.35)
+    size, spacing = (64, 0.0) if w > 200 else (40, 3.0)
+    gold_text(d, name, x + w / 2, y + h * 0.64, size, font=SERIF, spacing=spacing, maxw=w - 24, ow=5)
+    white_text(d, pays, x + w / 2, y + h * 0.64 + 48, 28, fill="#fff3c0", ow=3)
+    return x, y, w, h
+
+
+def card_spot(d, cx, cy):
+    w, h = DT_CARD_W + 16, DT_CARD_H + 16
+    d.rect(cx - w / 2, cy - h / 2, w, h, rx=14, fill="#000000", opacity=0.25)
+    d.rect(cx - w / 2, cy - h / 2, w, h, rx=14, fill="none", stroke="#f7d36b", stroke_width=3.0, opacity=0.8,
+           stroke_dasharray="12 7")
+
+
+def make_dragon_tiger():
+    W, H = 1280, 720
+    d = Doc(W, H)
+    # felt with a darker rim and a lamp-lit centre
+    d.rect(0, 0, W, H, fill=d.rad([(0, "#1a9a5e"), (0.45, "#0c6b40"), (0.8, "#053d24"), (1, "#021a0f")],
+                                  0.5, 0.38, 0.75))
+    lattice(d, W, H, 40, "#ffffff", 0.025)
+    # table edge: a padded rail around an arc, gold trimmed
+    d.path("M0 0H1280V70C1100 40 900 28 640 28C380 28 180 40 0 70Z", fill=d.lin([(0, "#4a1a08"), (1, "#1a0802")]))
+    d.path("M0 70C180 40 380 28 640 28C900 28 1100 40 1280 70", fill="none", stroke=d.lin(GOLD_H, 0, 0, 1, 0),
+           stroke_width=4.0)
+    # dragon red and tiger blue haze behind their halves
+    glow(d, 330, 390, 420, 320, "#ff2a2a", 0.16)
+    glow(d, 950, 390, 420, 320, "#2a7aff", 0.16)
+    # dealer strip with the two card spots
+    d.path("M330 54H950C960 54 968 62 966 72L940 232C938 242 930 248 920 248H360C350 248 342 242 340 232L314 72"
+           "C312 62 320 54 330 54Z", fill="#000000", opacity=0.22)
+    d.path("M330 54H950C960 54 968 62 966 72L940 232C938 242 930 248 920 248H360C350 248 342 242 340 232L314 72"
+           "C312 62 320 54 330 54Z", fill="none", stroke="#f7d36b", stroke_width=2.0, opacity=0.6)
+    card_spot(d, *DT_DRAGON_CARD)
+    card_spot(d, *DT_TIGER_CARD)
+    d.path(diamond_d(640, 150, 40), fill=d.lin(GOLD, 0, 0, 0, 1), stroke="#3a1d05", stroke_width=2.0, opacity=0.85)
+    # small emblems beside the spots
+    medallion(d, 384, 150, 46, d.rad([(0, "#5a0a10"), (1, "#240205")]))
+    dragon_art(d, 344, 110, 80)
+    medallion(d, 896, 150, 46, d.rad([(0, "#0f3a7a"), (1, "#041633")]))
+    tiger_art(d, 858, 112, 76)
+    # betting areas
+    dt_area(d, "dragon", d.lin([(0, "#b3121c"), (1, "#4a0206")]), "DRAGON", "1 : 1", "#ff5a5a")
+    dt_area(d, "tie", d.lin([(0, "#1e9a5a"), (1, "#064022")]), "TIE", "8 : 1", "#ffe38a")
+    dt_area(d, "tiger", d.lin([(0, "#1a5ac4"), (1, "#061e4f")]), "TIGER", "1 : 1", "#5aa8ff")
+    # the player's strip along the bottom: chips and balance sit here
+    d.path("M0 570C300 556 980 556 1280 570V720H0Z", fill=d.lin([(0, "#2a0a3c", 0.9), (1, "#0a0210", 0.97)]))
+    d.path("M0 570C300 556 980 556 1280 570", fill="none", stroke=d.lin(GOLD_H, 0, 0, 1, 0), stroke_width=3.0)
+    vignette(d, W, H, 0.45)
+    d.save(out("dragon_tiger", "table"))
+
+    # card back: red lattice inside a white border, gold emblem in the middle
+    cw, ch = DT_CARD_W, DT_CARD_H
+    d = Doc(cw, ch)
+    d.rect(0, 0, cw, ch, rx=9, fill="#fdfaf2", stroke="#b89a5a", stroke_width=1.0)
+    d.rect(7, 7, cw - 14, ch - 14, rx=6, fill=d.rad([(0, "#d0202a"), (0.7, "#8a0a12"), (1, "#4a0206")], 0.5, 0.5, 0.7))
+    lattice(d, cw, ch, 12, "#f7d36b", 0.45, width=1.0, clip=rrect_poly(9, 9, cw - 18, ch - 18, 5))
+    d.rect(12, 12, cw - 24, ch - 24, rx=4, fill="none", stroke="#f7d36b", stroke_width=1.5)
+    d.ellipse(cw / 2, ch / 2, 30, 38, fill=d.rad([(0, "#5a0a10"), (1, "#240205")]), stroke=d.lin(GOLD_H, 0, 0, 1, 1),
+              stroke_width=3.0)
+    crown(d, cw / 2, ch / 2 - 14, 30, d.lin(GOLD, 0, 0, 0, 1))
+    d.path(spade_d(cw / 2, ch / 2 + 12, 26), fill=d.lin(GOLD, 0, 0, 0, 1), stroke="#3a1d05", stroke_width=1.0)
+    d.save(out("dragon_tiger", "card_back"))
+
+    # dragon and tiger emblems
+    d = Doc(256, 256)
+    glow(d, 128, 128, 128, 128, "#ff3a2a", 0.5)
+    medallion(d, 128, 128, 112, d.rad([(0, "#7a0a12"), (0.8, "#2a0205"), (1, "#140102")]))
+    dragon_art(d, 38, 36, 180)
+    d.save(out("dragon_tiger", "dragon"))
+    d = Doc(256, 256)
+    glow(d, 128, 128, 128, 128, "#3a8aff", 0.5)
+    medallion(d, 128, 128, 112, d.rad([(0, "#0f3a7a"), (0.8, "#041633"), (1, "#020a1a")]))
+    tiger_art(d, 43, 40, 170)
+    d.save(out("dragon_tiger", "tiger"))
+
+    # VS with a lightning bolt
+    d = Doc(320, 220)
+    glow(d, 110, 110, 130, 100, "#ff3a2a", 0.55)
+    glow(d, 210, 110, 130, 100, "#3a8aff", 0.55)
+    bolt = "M178 8L118 116H156L130 212L214 88H170L200 8Z"
+    d.path(bolt, fill=d.lin([(0, "#ffffff"), (0.5, "#fff36b"), (1, "#ff9a1a")]), stroke="#5a2a05", stroke_width=4.0,
+           stroke_linejoin="round")
+    gold_text(d, "V", 112, 156, 150, font=SERIF, ow=8)
+    gold_text(d, "S", 214, 156, 150, font=SERIF, ow=8)
+    d.save(out("dragon_tiger", "vs"))
+
+    # start and stop banners: a ribbon with folded tails
+    for name, text, body, tail in (("start_bet", "PLACE YOUR BETS", [(0, "#3ddc84"), (0.5, "#12804a"), (1, "#064022")], "#064022"),
+                                   ("stop_bet", "STOP BETTING", [(0, "#ff6b6b"), (0.5, "#c0141f"), (1, "#5a050b")], "#4a0206")):
+        d = Doc(720, 150)
+        for sx in (1, -1):
+            x0 = 360 + sx * 300
+            d.poly([(x0, 40), (x0 + sx * 56, 40), (x0 + sx * 36, 80), (x0 + sx * 56, 120), (x0, 120)], fill=tail,
+                   stroke="#2a1005", stroke_width=3.0, stroke_linejoin="round")
+            d.poly([(x0, 120), (x0 - sx * 20, 104), (x0, 104)], fill="#000000", opacity=0.5)
+        d.rect(52, 24, 616, 84, rx=14, fill="#000000", opacity=0.4)
+        d.rect(50, 18, 620, 84, rx=14, fill=d.lin(GOLD_H, 0, 0, 1, 0))
+        d.rect(56, 24, 608, 72, rx=10, fill=d.lin(body))
+        d.rect(64, 27, 592, 26, rx=10, fill=d.lin([(0, "#ffffff", 0.4), (1, "#ffffff", 0)]))
+        gold_text(d, text, 360, 78, 50, font=SANS, maxw=560, ow=5)
+        for x in (90, 630):
+            d.poly(star_pts(x, 60, 13, 5.5), fill="#fff3c0", stroke="#5a3505", stroke_width=1.5)
+        d.save(out("dragon_tiger", name))
+
+    # fire: three flame layers, for the face-down cards while bets are open
+    d = Doc(160, 220)
+    glow(d, 80, 150, 80, 70, "#ff6a1a", 0.55)
+    d.path("M80 4C96 40 140 64 138 126C136 180 110 214 80 216C50 214 24 180 22 126C20 84 44 70 52 30"
+           "C60 58 66 70 74 76C76 50 72 28 80 4Z", fill=d.lin([(0, "#ff3a1a", 0.95), (1, "#a30a05", 0.9)]))
+    d.path("M82 46C94 78 122 94 120 136C118 176 100 206 80 208C58 206 40 180 40 140C40 110 58 98 62 72"
+           "C68 92 72 100 78 104C80 84 78 66 82 46Z", fill=d.lin([(0, "#ffa31a"), (1, "#ff5a1a")]))
+    d.path("M80 98C88 120 104 132 102 160C100 186 92 202 80 204C66 202 58 188 58 164C58 146 66 136 70 122"
+           "C74 134 76 138 78 140C80 126 78 112 80 98Z", fill=d.lin([(0, "#fff6a0"), (1, "#ffd31a")]))
+    d.ellipse(80, 186, 14, 16, fill="#ffffff", opacity=0.7)
+    d.save(out("dragon_tiger", "fire"))
+
+    # light: soft golden glow laid over the winning area or card
+    d = Doc(400, 300)
+    d.ellipse(200, 150, 200, 150, fill=d.rad([(0, "#fff6c8", 0.95), (0.25, "#ffd36b", 0.7), (0.55, "#ffb31a", 0.3),
+                                              (0.8, "#ff8a1a", 0.08), (1, "#ff8a1a", 0)]))
+    rays(d, 200, 150, 16, 150, "#fff6c8", 0.12, clip=rrect_poly(40, 30, 320, 240, 110))
+    d.save(out("dragon_tiger", "light"))
+
+    # chips, one per value; the scene names chip sprites by their amount
+    for value, (colour, insert) in CHIP_COLOURS.items():
+        d = Doc(120, 120)
+        chip(d, 60, 58, 56, colour, str(value), insert=insert,
+             text_fill="#ffffff" if value != 1000 else "#fff8dc")
+        d.save(out("dragon_tiger", f"chip_{value}"))
+
+    # seat: round picture slot over a name plate, shown empty
+    d = Doc(140, 170)
+    d.rect(8, 120, 124, 46, rx=12, fill="#000000", opacity=0.35)
+    d.rect(6, 116, 128, 46, rx=12, fill=d.lin([(0, "#2c0c3e"), (1, "#12041c")]), opacity=0.92,
+           stroke=d.lin(GOLD_H, 0, 0, 1, 0), stroke_width=2.5)
+    d.circle(70, 60, 56, fill="#000000", opacity=0.35)
+    d.circle(70, 58, 56, fill=d.lin(GOLD_H, 0, 0, 1, 1))
+    d.circle(70, 58, 50, fill=d.rad([(0, "#3d1358"), (1, "#12041c")], 0.5, 0.35, 0.7))
+    x1, y1 = pol(70, 58, 50, 140)
+    x2, y2 = pol(70, 58, 50, 40)
+    d.path(f"M{f(x1)} {f(y1)}C{f(x1 + 4)} 80 54 76 70 76C86 76 {f(x2 - 4)} 80 {f(x2)} {f(y2)}"
+           f"A50 50 0 0 1 {f(x1)} {f(y1)}Z", fill="#6a4a8a", opacity=0.7)
+    d.circle(70, 48, 17, fill="#6a4a8a", opacity=0.7)
+    d.circle(98, 90, 14, fill=d.rad([(0, "#5fe38f"), (1, "#0a7a3a")]), stroke="#fff3c0", stroke_width=2.0)
+    d.path("M98 83V97M91 90H105", stroke="#ffffff", stroke_width=3.5, stroke_linecap="round")
+    d.save(out("dragon_tiger", "seat"))
+
+    # history markers
+    for name, label, body in (("history_dragon", "D", [(0, "#ff6b6b"), (0.7, "#c0141f"), (1, "#5a050b")]),
+                              ("history_tiger", "T", [(0, "#6ab0ff"), (0.7, "#1a5ac4"), (1, "#061e4f")]),
+                              ("history_tie", "TIE", [(0, "#5fe38f"), (0.7, "#12804a"), (1, "#064022")])):
+        d = Doc(48, 48)
+        d.circle(24, 25, 22, fill="#000000", opacity=0.35)
+        d.circle(24, 24, 22, fill=d.lin(GOLD_H, 0, 0, 1, 1))
+        d.circle(24, 24, 19, fill=d.rad(body, 0.5, 0.35, 0.7))
+        size = 24 if len(label) == 1 else 14
+        cap = Font.get(SANS).cap_height(size)
+        white_text(d, label, 24, 24 + cap / 2, size, ow=2.5)
+        d.ellipse(24, 14, 12, 6, fill="#ffffff", opacity=0.25)
+        d.save(out("dragon_tiger", name))
+
+
+AREAS = {"common": make_common, "splash": make_splash, "login": make_login, "lobby": make_lobby,
+         "dragon_tiger": make_dragon_tiger}
 
 if __name__ == "__main__":
     wanted = sys.argv[1:] or list(AREAS)
