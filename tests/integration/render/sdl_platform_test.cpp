@@ -1,0 +1,386 @@
+// The SDL backend headless: pictures, shaped text in every label language,
+// screenshots, input mapping and the mixer on the dummy audio device.
+#include "platform/render/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A throw-away asset folder: a PNG, an SVG and a short WAV made here, and the
+// fonts of the build (or the system's Noto fonts when the build has none yet).
+struct Assets {
+    fs::path dir;
+    Assets() {
+        dir = fs::temp_directory_path() / ("tavorin_sdl_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "images" / "ui");
+        fs::create_directories(dir / "sounds");
+        fs::path fonts = fs::path(TAVORIN_BINARY_DIR) / "assets" / "fonts";
+        if (!fs::exists(fonts / "NotoSans-Regular.ttf")) fonts = "/usr/share/fonts/truetype/noto";
+        fs::create_directory_symlink(fonts, dir / "fonts");
+
+        // 64x32: left half red, right half blue.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect left{0, 0, 32, 32}, right{32, 0, 32, 32};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 220, 30, 30, 255));
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 30, 60, 220, 255));
+        IMG_SavePNG(s, (dir / "images" / "ui" / "flag.png").c_str());
+        SDL_FreeSurface(s);
+
+        std::ofstream(dir / "images" / "ui" / "chip.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">)"
+               R"(<rect width="100" height="50" rx="12" fill="#1a7f37"/>)"
+               R"(<circle cx="50" cy="25" r="20" fill="#f5c542" stroke="#7a5200" stroke-width="3"/></svg>)";
+        std::ofstream(dir / "images" / "ui" / "broken.png") << "this is not a picture";
+        WriteWav(dir / "sounds" / "click.wav", 0.08);
+        WriteWav(dir / "sounds" / "music.wav", 0.5);
+    }
+    ~Assets() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    static void WriteWav(const fs::path& p, double seconds) {
+        const uint32_t rate = 22050, n = static_cast<uint32_t>(rate * seconds);
+        std::ofstream f(p, std::ios::binary);
+        auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+        f << "RIFF";
+        u32(36 + n * 2);
+        f << "WAVEfmt ";
+        u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+        f << "data";
+        u32(n * 2);
+        for (uint32_t i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
+    }
+};
+
+struct Headless {
+    tv::SdlPlatform platform;
+    explicit Headless(const Assets& a, int w = 1280, int h = 720) {
+        tv::log::SetQuiet(true);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        tv::SdlPlatform::Options o;
+        o.headless = true;
+        o.width = w;
+        o.height = h;
+        o.assetDir = a.dir.string();
+        EXPECT_TRUE(platform.Init(o));
+    }
+    ~Headless() { tv::log::SetQuiet(false); }
+    tv::Renderer& r() { return platform.renderer(); }
+};
+
+void Quad(tv::Renderer& r, tv::TextureId tex, float x, float y, float w, float h, tv::Color top,
+          tv::Color bottom) {
+    tv::Vertex v[4] = {{{x, y}, top, {0, 0}},
+                       {{x + w, y}, top, {1, 0}},
+                       {{x + w, y + h}, bottom, {1, 1}},
+                       {{x, y + h}, bottom, {0, 1}}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.Draw(tex, v, 4, idx, 6);
+}
+
+void Quad(tv::Renderer& r, tv::TextureId tex, float x, float y, float w, float h, tv::Color c = tv::kWhite) {
+    Quad(r, tex, x, y, w, h, c, c);
+}
+
+// Draws a label at its own size; returns its width.
+float Label(tv::Renderer& r, const std::string& text, float x, float y, tv::TextStyle st, tv::Color c) {
+    tv::TextTexture t = r.Text(text, st);
+    EXPECT_NE(t.id, 0u) << text;
+    EXPECT_GT(t.size.x, 0) << text;
+    EXPECT_GT(t.size.y, st.size) << text;
+    Quad(r, t.id, x, y, t.size.x, t.size.y, c);
+    return t.size.x;
+}
+
+uint32_t PixelAt(SDL_Surface* s, int x, int y) {
+    return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0x00ffffffu;
+}
+
+TEST(SdlPlatform, ScreenshotShowsPicturesAndTextInEveryScript) {
+    Assets assets;
+    Headless h(assets);
+    tv::Renderer& r = h.r();
+
+    tv::TextureId flag = r.LoadTexture("ui/flag.png");
+    tv::TextureId chip = r.LoadTexture("ui/chip.svg", {200, 100});
+    ASSERT_NE(flag, 0u);
+    ASSERT_NE(chip, 0u);
+    EXPECT_EQ(r.TextureSize(flag), tv::Vec2(64, 32));
+    EXPECT_NEAR(r.TextureSize(chip).x, 200, 1);
+    EXPECT_NEAR(r.TextureSize(chip).y, 100, 1);
+
+    const std::string path = std::string(TAVORIN_BINARY_DIR) + "/screenshots/render_scripts.png";
+    fs::remove(path);
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame is served from the caches
+        r.Begin(tv::Color::Rgb(0x0b3d2e));
+        Quad(r, 0, 0, 0, 1280, 60, tv::Color::Rgb(0x145a32), tv::Color::Rgb(0x0b3d2e));
+        Quad(r, flag, 1000, 80, 256, 128);
+        Quad(r, chip, 1000, 240, 200, 100);
+        Quad(r, chip, 1000, 360, 100, 50, tv::Color{1, 1, 1, 0.5f});
+        float clip[4] = {1000, 440, 120, 60};
+        r.Clip(clip);
+        Quad(r, flag, 1000, 440, 256, 128);  // only its red corner shows
+        r.Clip(nullptr);
+
+        tv::TextStyle st{30, false, 0};
+        tv::TextStyle bold{30, true, 0};
+        tv::Color gold = tv::Color::Rgb(0xf5c542);
+        float y = 10;
+        Label(r, "Tavorin: every label language", 20, y, {34, true, 0}, tv::kWhite);
+        y += 60;
+        Label(r, "English: Place your bet", 20, y, st, tv::kWhite);
+        y += 52;
+        Label(r, "हिन्दी: दांव लगाएं, क्षत्रिय श्रृंखला", 20, y, st, gold);
+        y += 58;
+        Label(r, "नेपाली: बाजी राख्नुहोस्", 20, y, bold, tv::kWhite);
+        y += 58;
+        Label(r, "मराठी: पैज लावा", 20, y, st, gold);
+        y += 58;
+        Label(r, "বাংলা: বাজি ধরুন", 20, y, st, tv::kWhite);
+        y += 58;
+        Label(r, "తెలుగు: పందెం వేయండి", 20, y, bold, gold);
+        y += 64;
+        float urdu = r.Text("اردو: شرط لگائیں", st).size.x;
+        Label(r, "اردو: شرط لگائیں", 960 - urdu, y, st, tv::kWhite);
+        y += 64;
+        Label(r, "Bet करें ₹1,250 | कुल $500", 20, y, st, gold);
+        y += 58;
+        float amount = r.Text("کل رقم: ₹500", bold).size.x;
+        Label(r, "کل رقم: ₹500", 960 - amount, y, bold, gold);
+        Label(r, "Language: اردو", 20, y, st, tv::kWhite);
+        y += 64;
+        tv::TextStyle wrap{22, false, 420};
+        tv::TextTexture para =
+            r.Text("A long notice wraps at the width it is given, word by word, into left-aligned lines.", wrap);
+        EXPECT_LE(para.size.x, 421);
+        EXPECT_GT(para.size.y, 2 * 22);
+        Quad(r, para.id, 20, y, para.size.x, para.size.y, tv::kWhite);
+        Quad(r, 0, 20, y + para.size.y + 4, 420, 2, tv::Color{1, 1, 1, 0.4f});
+        tv::TextStyle urduWrap{20, false, 330};
+        tv::TextTexture notice = r.Text("یہ ایک لمبا پیغام ہے جو کئی سطروں میں تقسیم ہوتا ہے، دائیں سے بائیں۔", urduWrap);
+        EXPECT_LE(notice.size.x, 331);
+        EXPECT_GT(notice.size.y, 2 * 20);
+        Quad(r, notice.id, 960 - notice.size.x, 610, notice.size.x, notice.size.y, gold);
+        if (frame == 1) {
+            ASSERT_TRUE(r.Screenshot(path));
+        }
+        r.End();
+    }
+
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << path;
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px->w, 1280);
+    EXPECT_EQ(px->h, 720);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < px->h; y += 3)
+        for (int x = 0; x < px->w; x += 3) colours.insert(PixelAt(px, x, y));
+    EXPECT_GT(colours.size(), 50u) << "screenshot looks blank";
+    EXPECT_EQ(PixelAt(px, 1060, 140), 0xdc1e1eu);  // flag, red half
+    EXPECT_EQ(PixelAt(px, 1200, 140), 0x1e3cdcu);  // flag, blue half
+    EXPECT_EQ(PixelAt(px, 1100, 460), 0xdc1e1eu);  // clipped flag keeps its red corner...
+    EXPECT_EQ(PixelAt(px, 1140, 460), 0x0b3d2eu);  // ...and nothing outside the clip
+    uint32_t chipCentre = PixelAt(px, 1100, 290);
+    EXPECT_GT((chipCentre >> 16) & 0xff, 0xd0u);  // the SVG's gold circle
+    SDL_FreeSurface(px);
+}
+
+TEST(SdlPlatform, PicturesThatCannotLoadGiveNoTexture) {
+    Assets assets;
+    Headless h(assets);
+    tv::Renderer& r = h.r();
+    EXPECT_EQ(r.LoadTexture("ui/none.png"), 0u);
+    EXPECT_EQ(r.LoadTexture("ui/none.png"), 0u);  // remembered, not retried
+    EXPECT_EQ(r.LoadTexture("ui/broken.png"), 0u);
+    EXPECT_EQ(r.LoadTexture("../../etc/passwd"), 0u);
+    EXPECT_EQ(r.LoadTexture(""), 0u);
+
+    // The same picture at the same size is one texture.
+    EXPECT_EQ(r.LoadTexture("ui/chip.svg", {100, 50}), r.LoadTexture("ui/chip.svg", {101, 50}));
+    EXPECT_NE(r.LoadTexture("ui/chip.svg", {100, 50}), r.LoadTexture("ui/chip.svg", {400, 200}));
+
+    std::ifstream f(assets.dir / "images" / "ui" / "flag.png", std::ios::binary);
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(f)), {});
+    tv::TextureId t = r.TextureFromBytes(png);
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(r.TextureSize(t), tv::Vec2(64, 32));
+    r.ReleaseTexture(t);
+    EXPECT_EQ(r.TextureSize(t), tv::Vec2());
+
+    std::vector<uint8_t> garbage(4096);
+    uint32_t seed = 7;
+    for (auto& b : garbage) b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        garbage,
+        std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2),  // cut short
+        std::vector<uint8_t>(png.begin(), png.begin() + 8),                 // signature only
+        {0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 'J', 'F', 'I', 'F'},               // a JPEG that stops
+        std::vector<uint8_t>{'<', 's', 'v', 'g', '>'},
+    };
+    for (const auto& b : bad) EXPECT_EQ(r.TextureFromBytes(b), 0u) << b.size() << " bytes";
+
+    // Drawing with a texture that is gone draws nothing and does not fail.
+    r.Begin(tv::kClear);
+    Quad(r, t, 0, 0, 10, 10);
+    Quad(r, 987654, 0, 0, 10, 10);
+    r.End();
+}
+
+TEST(SdlPlatform, TextIsCachedAndTheCacheStaysBounded) {
+    Assets assets;
+    Headless h(assets);
+    tv::Renderer& r = h.r();
+    r.Begin(tv::kClear);
+    tv::TextTexture a = r.Text("Dragon Tiger", {24, false, 0});
+    EXPECT_EQ(r.Text("Dragon Tiger", {24, false, 0}).id, a.id);
+    EXPECT_NE(r.Text("Dragon Tiger", {24, true, 0}).id, a.id);
+    EXPECT_NE(r.Text("Dragon Tiger", {30, false, 0}).id, a.id);
+    EXPECT_GT(r.Text("Dragon Tiger", {30, false, 0}).size.x, a.size.x);
+    EXPECT_EQ(r.Text("", {24, false, 0}).id, 0u);
+    EXPECT_EQ(r.Text("x", {0, false, 0}).id, 0u);
+    EXPECT_NE(r.Text("bad \xff\xfe bytes\tand\x01 controls", {24, false, 0}).id, 0u);
+    r.End();
+    // A stream of new texts (a ticking timer) must not grow without end:
+    // the oldest shaped texts are let go.
+    for (int frame = 0; frame < 1500; ++frame) {
+        r.Begin(tv::kClear);
+        r.Text("00:" + std::to_string(frame), {24, false, 0});
+        r.End();
+    }
+    EXPECT_EQ(r.TextureSize(a.id), tv::Vec2());
+    EXPECT_NE(r.Text("Dragon Tiger", {24, false, 0}).id, 0u);
+}
+
+TEST(SdlPlatform, EventsArriveInLogicalCoordinates) {
+    Assets assets;
+    Headless h(assets, 1000, 1000);  // letter-boxed: 1000x562 view, bars above and below
+    EXPECT_NEAR(h.platform.DisplayScale(), 1000.0 / 1280.0, 1e-6);
+    std::vector<tv::InputEvent> ev;
+    h.platform.PumpEvents(ev);
+    ev.clear();
+
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 500;
+    e.button.y = 500;
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.x = 0;
+    e.button.y = 219;
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    e.key.keysym.sym = SDLK_BACKSPACE;
+    push(e);
+    h.platform.SetClipboard("9876543210");
+    e.key.keysym.sym = SDLK_v;
+    e.key.keysym.mod = KMOD_LCTRL;
+    push(e);
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "क", sizeof e.text.text);
+    push(e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;  // already paused: no second event
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+
+    h.platform.PumpEvents(ev);
+    using K = tv::InputEvent::Kind;
+    std::vector<K> kinds;
+    for (auto& x : ev)
+        if (x.kind != K::PointerMove) kinds.push_back(x.kind);
+    EXPECT_EQ(kinds, (std::vector<K>{K::PointerDown, K::PointerUp, K::Back, K::Backspace, K::Paste, K::TextInput,
+                                     K::Paused, K::Resumed, K::Quit}));
+    ASSERT_GE(ev.size(), 2u);
+    EXPECT_NEAR(ev[0].pos.x, 640, 1.5);
+    EXPECT_NEAR(ev[0].pos.y, 360, 1.5);
+    EXPECT_NEAR(ev[1].pos.x, 0, 1.5);
+    EXPECT_NEAR(ev[1].pos.y, 0, 1.5);
+    for (auto& x : ev) {
+        if (x.kind == K::Paste) {
+            EXPECT_EQ(x.text, "9876543210");
+        }
+        if (x.kind == K::TextInput) {
+            EXPECT_EQ(x.text, "क");
+        }
+    }
+    EXPECT_EQ(h.platform.Clipboard(), "9876543210");
+}
+
+TEST(SdlPlatform, OnlyWebAndMailLinksOpen) {
+    Assets assets;
+    Headless h(assets);
+    for (const char* ok : {"https://example.com/Terms.php", "http://127.0.0.1:3000/about_us.php", "mailto:help@x.in"})
+        EXPECT_TRUE(h.platform.OpenUrl(ok)) << ok;
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "", "https://x.com/a b", "ftp://x",
+                            "intent://x#Intent;end"})
+        EXPECT_FALSE(h.platform.OpenUrl(bad)) << bad;
+}
+
+TEST(SdlPlatform, MixerPlaysClipsOnTheDummyDevice) {
+    Assets assets;
+    Headless h(assets);
+    ASSERT_TRUE(h.platform.hasMixer());
+    tv::Audio& a = h.platform.audio();
+    EXPECT_TRUE(a.HasClip("click"));
+    EXPECT_FALSE(a.HasClip("no_such_clip"));
+    EXPECT_EQ(a.Play("no_such_clip", false, 1), 0);
+
+    int music = a.Play("music", true, 0.5f);
+    int click = a.Play("click", false, 1);
+    ASSERT_NE(music, 0);
+    ASSERT_NE(click, 0);
+    EXPECT_NE(music, click);
+    EXPECT_TRUE(a.IsPlaying(music));
+    a.SetVolume(music, 0.2f);
+    // The short click ends by itself; the looping music does not.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (a.IsPlaying(click) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(a.IsPlaying(click));
+    EXPECT_TRUE(a.IsPlaying(music));
+    a.Stop(music);
+    EXPECT_FALSE(a.IsPlaying(music));
+    a.Stop(music);  // twice is harmless
+    EXPECT_FALSE(a.IsPlaying(0));
+
+    // More one-shots than channels: the extra ones are refused, never crash.
+    int started = 0;
+    for (int i = 0; i < 40; ++i) started += a.Play("music", false, 1) != 0;
+    EXPECT_EQ(started, 32);
+}
+
+}  // namespace
