@@ -81,7 +81,7 @@ Node* TextLink(Node* parent, const std::string& name, Vec2 pos, float width, con
     return b;
 }
 
-void BuildPopup(Node& root) {
+void BuildPopup(Node& root, Login* login) {
     // Dims and blocks the screen behind the pop-up.
     Node* popup = tv::MakeNode(&root, "Login_Popup", {0, 0}, {tv::kDesignWidth, tv::kDesignHeight});
     popup->Img().shape = tv::Shape::Rect;
@@ -125,7 +125,7 @@ void BuildPopup(Node& root) {
         im.outlineWidth = 3;
         im.outlineColor = kGoldLight;
     }
-    close->Btn();
+    close->Btn().onClick = [login] { login->CLOSE_MOBILE_LOGIN(); };
     Label(close, "Label", {0, -1}, {40, 40}, "X", 28, Color::Rgb(0xffffff), true);
 
     // Mobile number: flag, "+91", ten digits, and the code request.
@@ -282,5 +282,5 @@ void BuildLoginScene(Node& root) {
                           tv::HAlign::Right);
     login->TXT_Version = version;
 
-    BuildPopup(root);
+    BuildPopup(root, login);
 }
