@@ -1,0 +1,59 @@
+// Random and mutated "res" payloads through the connection's parser and the
+// response dispatcher, in every scene. Nothing a server sends may crash the
+// client or trip the sanitizers.
+//
+// Input layout: byte 0 picks the scene, byte 1 the mode, byte 2 an event of
+// the routing table; the rest is JSON text (or anything).
+//   mode 0: the rest is the whole payload, as the socket delivers it
+//   mode 1: the rest is the payload as a JSON string (quotes and all)
+//   mode 2: the rest becomes "data" of the picked event, "err" from bit 7
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "unit/session/login_fixture.h"
+
+namespace {
+
+const char* const kScenes[] = {"Splace", "Login", "Dashboard", "DragonTiger", "Roulette", "Crash", "SlotMachin"};
+
+tvtest::LoginFixture& World() {
+    static auto* f = [] {
+        auto* fx = new tvtest::LoginFixture();
+        fx->Open();
+        fx->Frame();
+        return fx;
+    }();
+    return *f;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    auto& f = World();
+    const std::string scene = kScenes[data[0] % std::size(kScenes)];
+    if (f.rt->scenes.ActiveName() != scene) f.Goto(scene);
+    const uint8_t mode = data[1] % 3;
+    const auto& routes = f.receiver->routes;
+    const auto& route = routes[data[2] % routes.size()];
+    const std::string rest(reinterpret_cast<const char*>(data + 3), size - 3);
+
+    Json payload;
+    if (mode == 0) {
+        payload = Json::parse(rest, nullptr, false);
+        if (payload.is_discarded()) payload = Json(rest);
+    } else if (mode == 1) {
+        payload = Json(rest);
+    } else {
+        Json d = Json::parse(rest, nullptr, false);
+        if (d.is_discarded()) d = Json(rest);
+        payload = {{"en", route.event}, {"data", d}, {"err", (data[1] & 0x80) != 0}, {"msg", "m"}};
+    }
+    f.sock->Fire("res", payload);
+    // Scene changes the answer asked for happen between frames.
+    f.Frame();
+    f.Frame();
+    return 0;
+}
