@@ -67,6 +67,44 @@ void CompositeAlpha(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
     }
 }
 
+// First and one-past-last rows holding any ink.
+void InkRows(const SDL_Surface* s, int& top, int& bottom) {
+    top = s->h, bottom = 0;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        bool ink = false;
+        for (int x = 0; x < s->w && !ink; ++x) ink = (row[x] >> 24) != 0;
+        if (!ink) continue;
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+}
+
+// Fully transparent pixels take the colour of their visible neighbours, so
+// linear filtering at a picture's edge fades into the picture's own colour
+// instead of the black that decoders leave in transparent pixels.
+void BleedEdges(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return;
+    const int w = s->w, h = s->h, stride = s->pitch / 4;
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    std::vector<uint32_t> out(px, px + static_cast<size_t>(stride) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (px[y * stride + x] >> 24) continue;
+            uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    uint32_t p = px[ny * stride + nx];
+                    if (!(p >> 24)) continue;
+                    r += (p >> 16) & 0xff, g += (p >> 8) & 0xff, b += p & 0xff, ++n;
+                }
+            if (n) out[y * stride + x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+        }
+    std::copy(out.begin(), out.end(), px);
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* r, std::string assetDir, bool headless)
@@ -293,23 +331,35 @@ TextureId SdlRenderer::Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string 
     return id;
 }
 
-SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s) {
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed) {
     if (!s) return nullptr;
     SDL_Surface* use = s;
     SDL_Surface* scaled = nullptr;
-    if (s->w > maxTexture_ || s->h > maxTexture_) {
+    if (bleed) {
+        // Only pictures with an alpha channel can have see-through edges.
+        if (s->format->Amask || s->format->palette) {
+            scaled = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (scaled) {
+                BleedEdges(scaled);
+                use = scaled;
+            }
+        }
+    }
+    SDL_Surface* shrunk = nullptr;
+    if (use->w > maxTexture_ || use->h > maxTexture_) {
         // Larger than the GPU takes: shrink rather than lose the picture.
-        float k = std::min(static_cast<float>(maxTexture_) / s->w, static_cast<float>(maxTexture_) / s->h);
-        scaled = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(s->w * k)),
-                                                std::max(1, static_cast<int>(s->h * k)), 32,
+        float k = std::min(static_cast<float>(maxTexture_) / use->w, static_cast<float>(maxTexture_) / use->h);
+        shrunk = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(use->w * k)),
+                                                std::max(1, static_cast<int>(use->h * k)), 32,
                                                 SDL_PIXELFORMAT_ARGB8888);
-        if (scaled) {
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-            SDL_BlitScaled(s, nullptr, scaled, nullptr);
-            use = scaled;
+        if (shrunk) {
+            SDL_SetSurfaceBlendMode(use, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(use, nullptr, shrunk, nullptr);
+            use = shrunk;
         }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r_, use);
+    if (shrunk) SDL_FreeSurface(shrunk);
     if (scaled) SDL_FreeSurface(scaled);
     if (!t) {
         log::Line(std::string("render: texture not created: ") + SDL_GetError());
@@ -347,7 +397,7 @@ TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
                 e.natW = s->w, e.natH = s->h;
                 if (!e.svg || (hint.x <= 0 && hint.y <= 0)) {
                     // The natural size is what we just decoded: keep it.
-                    SDL_Texture* t = MakeTexture(s);
+                    SDL_Texture* t = MakeTexture(s, true);
                     if (t) e.sizes.push_back({0, Add(t, {float(s->w), float(s->h)}, Kind::Asset, asset)});
                 }
                 SDL_FreeSurface(s);
@@ -378,7 +428,7 @@ TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
     for (auto& [b, id] : e.sizes)
         if (b == bucket) return id;
     SDL_Surface* s = LoadAssetSurface(asset, e.svg, pxW, pxH);
-    SDL_Texture* t = MakeTexture(s);
+    SDL_Texture* t = MakeTexture(s, true);
     if (s) SDL_FreeSurface(s);
     if (!t) {
         e.sizes.push_back({bucket, 0});
@@ -400,7 +450,7 @@ TextureId SdlRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
         return 0;
     }
     Vec2 logical{float(s->w), float(s->h)};
-    SDL_Texture* t = MakeTexture(s);
+    SDL_Texture* t = MakeTexture(s, true);
     SDL_FreeSurface(s);
     return t ? Add(t, logical, Kind::Owned) : 0;
 }
@@ -440,7 +490,7 @@ void SdlRenderer::DeviceReset() {
         auto a = assets_.find(t.asset);
         bool svg = a != assets_.end() && a->second.svg;
         SDL_Surface* s = LoadAssetSurface(t.asset, svg, svg ? t.pxW : 0, svg ? t.pxH : 0);
-        SDL_Texture* nt = MakeTexture(s);
+        SDL_Texture* nt = MakeTexture(s, true);
         if (s) SDL_FreeSurface(s);
         if (nt) {
             if (t.tex) SDL_DestroyTexture(t.tex);
@@ -553,7 +603,7 @@ SDL_Surface* SdlRenderer::ShapeText(const std::string& utf8, const TextStyle& st
     };
     struct LineOut {
         std::vector<Placed> runs;
-        int width = 0, height = 0;
+        int width = 0, ascent = 0, descent = 0;
         bool rtl = false;
     };
     std::vector<LineOut> lines;
@@ -602,13 +652,18 @@ SDL_Surface* SdlRenderer::ShapeText(const std::string& utf8, const TextStyle& st
                     if (!conv) continue;
                     rs = conv;
                 }
-                int fa = TTF_FontAscent(f);
-                // Marks stacked above the ascent make the surface taller
-                // than the font; the extra rows are at the top.
-                int extra = std::max(0, rs->h - TTF_FontHeight(f));
-                shaped.push_back({rs, extra + fa});
-                ascent = std::max(ascent, extra + fa);
-                descent = std::max(descent, rs->h - (extra + fa));
+                // Fonts of other scripts carry much taller line metrics than
+                // Noto Sans (the Arabic one half as much again), which would
+                // make those labels shrink in their boxes. The line keeps the
+                // Latin font's height and grows only where ink goes beyond it.
+                int base = TTF_FontAscent(f) + std::max(0, rs->h - TTF_FontHeight(f));
+                int inkTop = rs->h, inkBottom = 0;
+                InkRows(rs, inkTop, inkBottom);
+                shaped.push_back({rs, base});
+                if (inkBottom > inkTop) {
+                    ascent = std::max(ascent, base - inkTop);
+                    descent = std::max(descent, inkBottom - base);
+                }
             }
             int x = 0;
             for (auto& sh : shaped) {
@@ -616,19 +671,24 @@ SDL_Surface* SdlRenderer::ShapeText(const std::string& utf8, const TextStyle& st
                 x += sh.surf->w;
             }
             out.width = x;
-            out.height = ascent + descent;
+            out.ascent = ascent;
+            out.descent = descent;
             lines.push_back(std::move(out));
         }
         if (pEnd == s.size()) break;
         pStart = pEnd + 1;
     }
 
-    int width = 1, height = 0;
+    // One line pitch and baseline for the whole block keeps wrapped lines
+    // evenly spaced.
+    int width = 1, maxAscent = 0, maxDescent = 0;
     for (auto& l : lines) {
         width = std::max(width, l.width);
-        height += l.height;
+        maxAscent = std::max(maxAscent, l.ascent);
+        maxDescent = std::max(maxDescent, l.descent);
     }
-    height = std::max(height, 1);
+    const int pitch = std::max(1, maxAscent + maxDescent);
+    const int height = pitch * static_cast<int>(std::max<size_t>(1, lines.size()));
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (dst) {
         SDL_FillRect(dst, nullptr, 0x00ffffffu);
@@ -636,8 +696,9 @@ SDL_Surface* SdlRenderer::ShapeText(const std::string& utf8, const TextStyle& st
         for (auto& l : lines) {
             // Right-to-left paragraphs hang from the right edge of the block.
             int x0 = l.rtl ? width - l.width : 0;
-            for (auto& p : l.runs) CompositeAlpha(dst, p.surf, x0 + p.x, y + p.top);
-            y += l.height;
+            int y0 = y + maxAscent - l.ascent;
+            for (auto& p : l.runs) CompositeAlpha(dst, p.surf, x0 + p.x, y0 + p.top);
+            y += pitch;
         }
     }
     for (auto& l : lines)
@@ -680,7 +741,7 @@ TextTexture SdlRenderer::Text(const std::string& utf8, const TextStyle& style) {
     TextTexture tt;
     size_t bytes = 0;
     if (surf) {
-        SDL_Texture* t = MakeTexture(surf);
+        SDL_Texture* t = MakeTexture(surf, false);
         if (t) {
             tt.size = {surf->w / box_.scale, surf->h / box_.scale};
             tt.id = Add(t, tt.size, Kind::Text);

@@ -105,7 +105,7 @@ private:
     TextureId Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string asset = {});
     SDL_Surface* LoadAssetSurface(const std::string& asset, bool svg, int pxW, int pxH);
     TTF_Font* Slot(text::Script script, bool bold);
-    SDL_Texture* MakeTexture(SDL_Surface* s);
+    SDL_Texture* MakeTexture(SDL_Surface* s, bool bleed);
     TTF_Font* Font(text::Script script, bool bold, int px);
     bool Covers(text::Script script, bool bold, char32_t cp);
     float MeasureLine(std::string_view line, bool rtl, bool bold, int px);
