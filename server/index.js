@@ -26,6 +26,7 @@ async function main() {
   // Lobby screens and game tables, one installer each.
   app.use(require('./lib/lobby/login'));
   app.use(require('./lib/lobby/profile'));
+  app.use(require('./lib/games/dragon_tiger'));
 
   const { url } = await app.start();
   process.stdout.write(`tavorin-dev-server listening on ${url}\n`);
