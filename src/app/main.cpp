@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "lobby/labels.h"
 #include "platform/audio/audio_source.h"
 #include "platform/automation/automation.h"
 #include "platform/device/device.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     opt.width = args.width;
     opt.height = args.height;
     opt.assetDir = args.assets;
+    labels::SetAssetDir(args.assets);
     if (!platform.Init(opt)) {
         std::fprintf(stderr, "tavorin: could not start the display\n");
         return 1;

@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "lobby/lobby.h"
 #include "session/discovery.h"
 #include "session/login_process.h"
 #include "session/overlays.h"
@@ -20,9 +21,7 @@ namespace session {
 void RegisterScenes(tv::SceneManager& scenes) {
     scenes.Register(0, "Splace", BuildSplashScene);
     scenes.Register(1, "Login", BuildLoginScene);
-    // Placeholder owned by the lobby work: it registers the real "Dashboard"
-    // at index 2 and this line goes.
-    if (scenes.NameOf(2).empty()) scenes.Register(2, "Dashboard", BuildLobbyPlaceholderScene);
+    scenes.Register(2, "Dashboard", BuildDashboardScene);
 }
 
 void Build(tv::SceneManager& scenes, const SessionOptions& options) {

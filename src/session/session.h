@@ -22,5 +22,3 @@ void Build(tv::SceneManager& scenes, const SessionOptions& options);
 // Scene layouts (each in its own *_layout.cpp).
 void BuildSplashScene(tv::Node& root);
 void BuildLoginScene(tv::Node& root);
-// Until the lobby exists (see lobby_placeholder_layout.cpp).
-void BuildLobbyPlaceholderScene(tv::Node& root);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "lobby/dashboard/dashboard_manager.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
 #include "platform/scene/scene_manager.h"
@@ -331,6 +332,10 @@ void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
     for (auto& [name, screen] : kWalletScreens) {
         if (scene != name) continue;
         if (auto total = jv::Money(data, "total_wallet", "UPDATED_WALLET")) user.Chips = *total;
+        if (scene == kLobbyScene && DashboardManager::Inst) {
+            DashboardManager::Inst->SET_DASHBOARD_DATA();
+            return;
+        }
         ScreenNotLoaded("UPDATED_WALLET", screen);
         return;
     }
