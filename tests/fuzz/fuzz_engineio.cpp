@@ -1,10 +1,12 @@
 // Random frames into the Engine.IO/Socket.IO session: whatever arrives, the
 // session must not crash, must end at most once, and every event it delivers
-// must survive our own encoding unchanged.
+// must survive our own encoding unchanged. Every frame is also parsed by
+// nlohmann's parser, which our faster JSON reader must agree with exactly.
 //
 // Input layout: byte 0 picks the starting state (fresh, after the open
 // packet, or fully open); the rest is split into frames at 0xFF (never valid
 // in UTF-8 text frames). The first byte of each frame advances the clock.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +35,27 @@ void CheckRoundTrip(const eio::Action& a) {
     Check(out.size() == 1 && out[0].kind == eio::Action::Kind::Event);
     Check(out[0].text == a.text);
     Check(out[0].payload.dump() == a.payload.dump());
+}
+
+int Depth(const Json& j) {
+    if (!j.is_structured()) return 0;
+    int d = 0;
+    for (const auto& v : j) d = std::max(d, Depth(v));
+    return d + 1;
+}
+
+void CompareWithNlohmann(std::string_view text) {
+    // nlohmann takes NUL as the end of the text; ours refuses it.
+    if (text.find('\0') != std::string_view::npos) return;
+    Json ref = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    auto ours = eio::ParseJson(text);
+    if (ref.is_discarded() || Depth(ref) > eio::kMaxJsonDepth) {
+        Check(!ours);
+        return;
+    }
+    Check(ours.has_value());
+    Check(ours->dump() == ref.dump());
+    Check(ours->type() == ref.type());
 }
 
 void Inspect(const eio::Session& s, eio::Actions& out, bool wasEnded, int& ends) {
@@ -86,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             now += static_cast<unsigned char>(chunk[0]) * 0.01;
             chunk.remove_prefix(1);
         }
+        CompareWithNlohmann(chunk);
+        if (chunk.size() > 2) CompareWithNlohmann(chunk.substr(2));
         bool wasEnded = s.state() == eio::Session::State::Ended;
         s.OnFrame(chunk, now, out);
         Inspect(s, out, wasEnded, ends);

@@ -223,6 +223,42 @@ TEST_F(EngineIoSession, NestingUpToTheLimitIsAccepted) {
     EXPECT_TRUE(Feed(R"(42["res",{"v":[)" + nested + "]}]").empty()) << "one level more is refused";
 }
 
+// The reader that parses every frame must build exactly what nlohmann
+// builds from the same text, and refuse what it refuses.
+TEST(EngineIoJson, ReaderAgreesWithNlohmannOnTrickyText) {
+    const char* texts[] = {
+        R"( {"a" : [1, -2, 3.5, -0, -0.0, 1e2, 1E-2, 0.000001]} )",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "1e-400",
+        "4e-320",
+        R"("\u00e9\ud83d\ude00\n\t\"\\\/\b\f\r")",
+        "\"caf\xc3\xa9 \xe0\xa4\xa8 \xf0\x9f\x98\x80\"",
+        R"({"k":1,"k":2,"j":3})",
+        "[[],{},[[]],\"\"]",
+        "true",
+        " null ",
+        // refused
+        "1e400", "-1e309", "01", "1.", ".5", "-", "+1", "1e", "0x10", "NaN", "[1,]", "{\"a\":1,}", "[1 2]",
+        "{\"a\" 1}", "{a:1}", "'x'", "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"",
+        "\"a\tb\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"", "\"\xff\"",
+        "tru", "nul", "[", "]", "{}}", "1 2", "", "   ",
+    };
+    for (const char* t : texts) {
+        Json ref = Json::parse(t, nullptr, /*allow_exceptions=*/false);
+        auto ours = eio::ParseJson(t);
+        if (ref.is_discarded()) {
+            EXPECT_FALSE(ours.has_value()) << t;
+        } else {
+            ASSERT_TRUE(ours.has_value()) << t;
+            EXPECT_EQ(ours->dump(), ref.dump()) << t;
+            EXPECT_EQ(ours->type(), ref.type()) << t;
+        }
+    }
+}
+
 TEST(EngineIoEncode, EventsGoOutAsRawJsonArguments) {
     EXPECT_EQ(eio::EncodeEvent("req", Json::parse(R"({"en":"PLAY_AS_GUEST","data":{"device_id":"d"}})")),
               R"(42["req",{"en":"PLAY_AS_GUEST","data":{"device_id":"d"}}])");
