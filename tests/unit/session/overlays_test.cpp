@@ -6,6 +6,9 @@
 
 namespace {
 
+// Enough of a PNG signature for the picture decoder to accept it.
+const std::string kPng("\x89PNG\r\n\x1a\n....", 12);
+
 struct OverlayFixture : tvtest::Fixture {
     OverlayFixture() {
         overlays::Build(*rt->scenes.Persistent());
@@ -88,9 +91,9 @@ TEST(PictureLoader, AddressesAndTheLastCompletedDownloadWins) {
     EXPECT_EQ(f.http.urls[0], "http://127.0.0.1:3000/images/a.png");
     EXPECT_EQ(f.http.urls[1], "http://files.test/qr/b.png");
     // The later request finishes first; the earlier one, finishing last, wins.
-    f.http.Answer("qr/b.png", 200, "PNG-B");
+    f.http.Answer("qr/b.png", 200, kPng);
     tv::TextureId first = f.pic->image->texture;
-    f.http.Answer("images/a.png", 200, "PNG-A");
+    f.http.Answer("images/a.png", 200, kPng);
     EXPECT_TRUE(f.loader->isLoaded);
     EXPECT_NE(f.pic->image->texture, 0u);
     EXPECT_NE(f.pic->image->texture, first);
@@ -99,7 +102,9 @@ TEST(PictureLoader, AddressesAndTheLastCompletedDownloadWins) {
 TEST(PictureLoader, FailuresKeepTheOldPictureAndDisablingStopsDownloads) {
     PictureFixture f;
     f.loader->LoadIMG("images/a.png", false, false);
-    f.http.Answer("", 200, "PNG");
+    f.http.Answer("", 200, kPng);
+    f.loader->LoadIMG("images/garbage.png", false, false);
+    f.http.Answer("", 200, "<html>not a picture</html>");
     tv::TextureId shown = f.pic->image->texture;
     f.loader->LoadIMG("images/missing.png", false, false);
     f.http.Answer("", 404, "");

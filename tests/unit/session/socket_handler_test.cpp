@@ -85,7 +85,7 @@ TEST(Connection, AnswersAreDeliveredAsObjects) {
     f.Advance(4.0);
     ASSERT_EQ(f.sock->Count("hb"), 1);
     f.sock->Fire("res", Json::parse(R"({"en":"hb","data":{}})"));
-    f.sock->Fire("res", Json(R"("{\"en\":\"PLAY_AS_GUEST\",\"data\":{}}")"));  // a JSON string holding the object
+    f.sock->Fire("res", Json(std::string(R"({"en":"PLAY_AS_GUEST","data":{}})")));  // a JSON string holding the object
     EXPECT_EQ(got, (std::vector<std::string>{"hb", "PLAY_AS_GUEST"}));
     EXPECT_EQ(f.handler->_socketState, SocketState::Running);
 }
