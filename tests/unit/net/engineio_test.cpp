@@ -287,11 +287,11 @@ TEST(EngineIoUrl, AddressesAreSplitForTheTransport) {
     struct Case {
         const char* url;
         bool ok;
-        bool secure;
-        const char* host;
-        const char* port;
-        const char* target;
-        const char* hostHeader;
+        bool secure = false;
+        const char* host = "";
+        const char* port = "";
+        const char* target = "";
+        const char* hostHeader = "";
     };
     const Case cases[] = {
         {"ws://127.0.0.1:3000/socket.io/?EIO=4&transport=websocket", true, false, "127.0.0.1", "3000",
