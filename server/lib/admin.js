@@ -192,7 +192,7 @@ async function flood(ctx, targets, count) {
       game_id: `DT${100000 + Math.floor(i / 200)}`,
       user_id: String(100001 + rng.int(0, 999)),
       user_name: `${names[rng.int(0, names.length - 1)]}${rng.int(10, 99)}`,
-      profile_url: `/images/avatars/${rng.int(1, 12)}.png`,
+      profile_url: `images/avatars/${rng.int(1, 12)}.png`,
       seat_index: rng.int(-1, 5),
       bet_type: side,
       bet_amount: amount,

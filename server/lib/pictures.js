@@ -122,25 +122,28 @@ class PictureStore {
 
   /** `png` is a Buffer or a function that draws it. */
   add(path, png) {
-    if (!path.startsWith('/')) throw new Error(`picture path must start with /: ${path}`);
-    this.files.set(path, png);
+    this.files.set(key(path), png);
   }
 
   get(path) {
-    let png = this.files.get(path);
+    let png = this.files.get(key(path));
     if (typeof png === 'function') {
       png = png();
-      this.files.set(path, png);
+      this.files.set(key(path), png);
     }
     return png;
   }
 
   has(path) {
-    return this.files.has(path);
+    return this.files.has(key(path));
   }
 
+  /** Relative paths (no leading "/") under `prefix`, in natural order. */
   list(prefix) {
-    return [...this.files.keys()].filter((p) => p.startsWith(prefix)).sort(comparePaths);
+    return [...this.files.keys()]
+      .filter((p) => p.startsWith(key(prefix)))
+      .sort(comparePaths)
+      .map((p) => p.slice(1));
   }
 }
 
@@ -149,9 +152,13 @@ function comparePaths(a, b) {
   return a.localeCompare(b, 'en', { numeric: true });
 }
 
+// Paths handed to clients are relative to the server's base address, which
+// ends in "/": the client joins them as base + path.
 function avatarPath(n) {
-  return `/images/avatars/${n}.png`;
+  return `images/avatars/${n}.png`;
 }
+
+const key = (path) => (path.startsWith('/') ? path : `/${path}`);
 
 function createPictureStore() {
   const store = new PictureStore();

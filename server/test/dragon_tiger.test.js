@@ -90,7 +90,7 @@ test('dragon tiger table', { concurrency: true }, async (t) => {
       for (const r of info.join_robots) {
         assert.equal(r.is_robot, true);
         assert.ok(r.user_name && typeof r.wallet === 'number' && Number.isInteger(r.vip_level), JSON.stringify(r));
-        assert.equal((await fetch(`${server.url}${r.profile_url}`)).status, 200);
+        assert.equal((await fetch(`${server.url}/${r.profile_url}`)).status, 200);
       }
       const bets = watchBets(a, info.game_id);
 

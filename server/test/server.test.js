@@ -75,7 +75,7 @@ test('development server', async (t) => {
     assert.equal(a.data.vip_level, 0);
     assert.equal(a.data.rejoin, false);
     assert.match(a.data.id, /^\d+$/);
-    assert.equal((await fetch(`${server.url}${a.data.profile_url}`)).status, 200);
+    assert.equal((await fetch(`${server.url}/${a.data.profile_url}`)).status, 200);
 
     const again = await connect(server.url);
     t.after(() => again.close());
