@@ -415,6 +415,7 @@ TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
         // Cover the hinted box at the picture's own aspect, in output pixels,
         // rounded up so near sizes share one raster.
         float k = std::max(hint.x > 0 ? hint.x / e.natW : 0.f, hint.y > 0 ? hint.y / e.natH : 0.f);
+        if (!std::isfinite(k) || k <= 0) k = 1;
         logical = {e.natW * k, e.natH * k};
         float want = std::min(logical.x * box_.scale, static_cast<float>(maxTexture_));
         bucket = std::max(16, static_cast<int>(std::ceil(want / 16.f)) * 16);

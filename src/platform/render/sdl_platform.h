@@ -46,6 +46,9 @@ public:
     // Only http, https and mailto links leave the client.
     bool OpenUrl(const std::string& url);
     void SetKeepAwake(bool on);
+    // Typed text and the on-screen keyboard; on from Init. A phone shows its
+    // keyboard while this is on, so switch it with the focus of input fields.
+    void SetTextInput(bool on);
     // Output pixels per logical pixel.
     double DisplayScale();
     bool headless() const;

@@ -243,6 +243,14 @@ bool SdlPlatform::OpenUrl(const std::string& url) {
     return true;
 }
 
+void SdlPlatform::SetTextInput(bool on) {
+    if (!impl_->sdlUp) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 void SdlPlatform::SetKeepAwake(bool on) {
     if (!impl_->sdlUp) return;
     if (on)
