@@ -49,6 +49,23 @@ DevServer::DevServer(std::vector<std::string> extraArgs) : extraArgs_(std::move(
     for (const auto& a : extraArgs_) tls_ = tls_ || a == "--tls-cert";
 }
 
+DevServer DevServer::Script(const std::string& name, std::vector<std::string> args) {
+    DevServer s(std::move(args));
+    s.script_ = std::string(TAVORIN_SOURCE_DIR) + "/tests/integration/net/" + name;
+    return s;
+}
+
+DevServer::DevServer(DevServer&& other) noexcept
+    : script_(std::move(other.script_)),
+      extraArgs_(std::move(other.extraArgs_)),
+      dir_(std::move(other.dir_)),
+      pid_(other.pid_),
+      port_(other.port_),
+      tls_(other.tls_) {
+    other.pid_ = -1;
+    other.dir_.clear();
+}
+
 DevServer::~DevServer() {
     if (running()) Kill(SIGTERM);
     RemoveTree(dir_);
@@ -61,10 +78,13 @@ bool DevServer::Start(int port) {
     std::filesystem::create_directories(dir_ + "/data");
     // A restart must not find the previous run's listening line.
     std::filesystem::remove(out);
-    std::vector<std::string> args = {"node",   std::string(TAVORIN_SOURCE_DIR) + "/server/index.js",
-                                     "--port", std::to_string(port),
-                                     "--admin", "--quiet",
-                                     "--data", dir_ + "/data"};
+    std::vector<std::string> args = {"node", script_};
+    if (script_.empty()) {
+        args = {"node",    std::string(TAVORIN_SOURCE_DIR) + "/server/index.js",
+                "--port",  std::to_string(port),
+                "--admin", "--quiet",
+                "--data",  dir_ + "/data"};
+    }
     args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
     pid_t pid = fork();
     if (pid < 0) return false;
@@ -81,7 +101,7 @@ bool DevServer::Start(int port) {
         _exit(127);
     }
     pid_ = pid;
-    std::regex line(R"(tavorin-dev-server listening on https?://127\.0\.0\.1:(\d+))");
+    std::regex line(R"(listening on https?://127\.0\.0\.1:(\d+))");
     double until = NowSeconds() + 20;
     while (NowSeconds() < until) {
         std::smatch m;

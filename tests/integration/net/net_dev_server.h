@@ -14,6 +14,10 @@ namespace tv::nettest {
 class DevServer {
 public:
     explicit DevServer(std::vector<std::string> extraArgs = {});
+    // Another Node script of this folder instead of the dev server; it prints
+    // the same "listening on http://127.0.0.1:PORT" line.
+    static DevServer Script(const std::string& name, std::vector<std::string> args);
+    DevServer(DevServer&& other) noexcept;
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
@@ -32,6 +36,7 @@ public:
     int Admin(const std::string& path, const Json& body, std::string* answer = nullptr) const;
 
 private:
+    std::string script_;  // empty: server/index.js with admin controls
     std::vector<std::string> extraArgs_;
     std::string dir_;
     pid_t pid_ = -1;

@@ -56,16 +56,18 @@ protected:
 };
 
 TEST_F(SocketIoLive, OpensAfterTheNamespaceHandshakeAndRequestsAreAnswered) {
+    // The automatic login sends from inside the "open" handler.
+    client->On("open", [&](const Json&) { client->Emit("req", kGuestLogin); });
     client->Emit("req", kGuestLogin);  // before open: dropped, never sent late
     ConnectAndOpen();
     EXPECT_FALSE(client->sid.empty()) << "the Engine.IO session id is known once open";
     EXPECT_EQ(rec.Count("error"), 0);
 
-    client->Emit("req", kGuestLogin);
     ASSERT_TRUE(WaitRes("AppLunchDetails"));
     const Json& login = *rec.Res("AppLunchDetails");
     EXPECT_EQ(login["err"], false);
     EXPECT_EQ(login["data"]["user_type"], "guest");
+    PollFor(*client, 0.2);
     EXPECT_EQ(rec.Count("res"), 1) << "the request emitted before open was not sent";
 }
 
@@ -222,6 +224,19 @@ TEST_F(SocketIoLive, LocalCloseIsReportedAndTheServerSeesTheSocketLeave) {
     EXPECT_TRUE(WaitRes("AppLunchDetails"));
 }
 
+TEST_F(SocketIoLive, NothingOfAConnectionIsDeliveredAfterAHandlerClosedIt) {
+    ConnectAndOpen();
+    int resSeen = 0;
+    client->On("res", [&](const Json&) {
+        if (++resSeen == 1) client->Close();
+    });
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(AdminEmitRes({{"en", "BURST"}, {"i", i}}), 200);
+    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("close") == 1; }, 5));
+    PollFor(*client, 0.3);
+    EXPECT_EQ(resSeen, 1);
+    ASSERT_EQ(rec.entries.back().event, "close");
+}
+
 TEST_F(SocketIoLive, CloseWhileConnectingReportsCloseAndNoOpen) {
     client->Connect();
     client->Close();
@@ -268,6 +283,52 @@ TEST(SocketIoAddress, BadAddressIsAnErrorNotACrash) {
     client->Poll();
     EXPECT_EQ(rec.Count("error"), 1);
     tv::log::SetQuiet(false);
+}
+
+// A bare Engine.IO peer (eio_stub_server.js) for what the dev server does not do.
+class SocketIoStubPeer : public ::testing::Test {
+protected:
+    void Start(const std::string& mode) {
+        stub = std::make_unique<DevServer>(DevServer::Script("eio_stub_server.js", {mode}));
+        ASSERT_TRUE(stub->Start()) << stub->StderrText();
+        client = tv::net::MakeBeastSocketIo();
+        rec.Attach(*client, kEvents);
+        client->url = stub->SocketUrl();
+        client->SetUpWS();
+        tv::log::SetQuiet(true);
+    }
+    void TearDown() override { tv::log::SetQuiet(false); }
+
+    std::unique_ptr<DevServer> stub;
+    std::unique_ptr<tv::net::SocketIoClient> client;
+    Recorder rec;
+};
+
+TEST_F(SocketIoStubPeer, ServerThatStopsPingingIsClosedAfterIntervalPlusTimeout) {
+    Start("silent-after-open");  // pingInterval 200 ms, pingTimeout 100 ms
+    client->Connect();
+    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("open") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("close") == 1; }, 3));
+    EXPECT_EQ(rec.Count("error"), 0);
+}
+
+TEST_F(SocketIoStubPeer, MissingOpenPacketTimesOutAsAnError) {
+    Start("no-open");
+    client->connectTimeout = 0.5;
+    client->Connect();
+    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("error") == 1; }, 5));
+    EXPECT_EQ(rec.Count("open"), 0);
+    EXPECT_EQ(rec.Count("close"), 0);
+}
+
+TEST_F(SocketIoStubPeer, BinaryFramesAreDroppedAndTheConnectionStaysUp) {
+    Start("binary");
+    client->Connect();
+    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Res("AFTER_BINARY") != nullptr; }, 5));
+    PollFor(*client, 0.6);  // several ping rounds
+    EXPECT_EQ(rec.Count("close"), 0);
+    EXPECT_EQ(rec.Count("error"), 0);
+    EXPECT_EQ(rec.Count("res"), 1);
 }
 
 // wss with certificates made for the test: a private CA, a server
