@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "games/dragon_tiger/dt_layout.h"
 #include "lobby/lobby.h"
 #include "session/discovery.h"
 #include "session/login_process.h"
@@ -22,6 +23,7 @@ void RegisterScenes(tv::SceneManager& scenes) {
     scenes.Register(0, "Splace", BuildSplashScene);
     scenes.Register(1, "Login", BuildLoginScene);
     scenes.Register(2, "Dashboard", BuildDashboardScene);
+    scenes.Register(3, "DragonTiger", BuildDragonTigerScene);
 }
 
 void Build(tv::SceneManager& scenes, const SessionOptions& options) {

@@ -3,6 +3,10 @@
 #include <exception>
 #include <utility>
 
+#include "games/dragon_tiger/dt_full_history_manager.h"
+#include "games/dragon_tiger/dt_manager.h"
+#include "games/dragon_tiger/dt_online_user_manager.h"
+#include "games/dragon_tiger/dt_player_manager.h"
 #include "lobby/dashboard/dashboard_manager.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
@@ -55,6 +59,15 @@ Action InScene(std::string scene, Action then) {
 Action CloseGame(std::string scene) {
     return InScene(std::move(scene), [](SocketEventReceiver&, const Route&, const Json&) {
         tv::Scenes().Load(kLobbyScene);
+    });
+}
+
+// A Dragon Tiger row: the table's controller, reached through its Inst.
+template <typename T>
+Action DT(void (T::*handler)(const Json&)) {
+    return InScene("DragonTiger", [handler](SocketEventReceiver&, const Route& r, const Json& d) {
+        if (!T::Inst) return SocketEventReceiver::ScreenNotLoaded(r);
+        (T::Inst->*handler)(d);
     });
 }
 
@@ -157,19 +170,21 @@ std::vector<Route> SocketEventReceiver::RoutingTable() {
         {"SPINNER_CURRENT_WINS", "SPINNER RECORD", "Spinner_Records", notLoaded},
 
         // ---- Dragon Tiger (scene "DragonTiger") ----
-        {"DRAGON_TIGER_GAME_INFO", "", "DT_Manager", Screen("DragonTiger")},
-        {"DRAGON_TIGER_INIT_GAME", "", "DT_UI_Manager", Screen("DragonTiger")},
-        {"DRAGON_TIGER_GAME_TIMER_START", "", "DT_Manager", Screen("DragonTiger")},
-        // Runs DT_Manager.START_SPIN as a sequence owned by this receiver.
-        {"DRAGON_TIGER_START_SPIN", "", "DT_Manager", Screen("DragonTiger")},
-        {"DRAGON_TIGER_WINNER_DECLARE", "", "DT_Manager", Screen("DragonTiger")},
-        {"DRAGON_TIGER_WINNERS_INFO", "", "DT_Manager", Screen("DragonTiger")},
-        {"DRAGON_TIGER_BET_INFO", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_GAME_INFO", "", "DT_Manager", DT(&DT_Manager::JOIN_OLD_GAME)},
+        // VS screen, table reset, then the seats.
+        {"DRAGON_TIGER_INIT_GAME", "", "DT_UI_Manager", DT(&DT_Manager::INIT_GAME)},
+        {"DRAGON_TIGER_GAME_TIMER_START", "", "DT_Manager", DT(&DT_Manager::GAME_TIMER_START)},
+        // The reveal sequence belongs to the table, so it ends when the table goes.
+        {"DRAGON_TIGER_START_SPIN", "", "DT_Manager", DT(&DT_Manager::START_SPIN)},
+        {"DRAGON_TIGER_WINNER_DECLARE", "", "DT_Manager", DT(&DT_Manager::WINNER_DECLARE)},
+        {"DRAGON_TIGER_WINNERS_INFO", "", "DT_Manager", DT(&DT_Manager::WinCoinMove_To_Winner)},
+        {"DRAGON_TIGER_BET_INFO", "", "DT_Manager", DT(&DT_Manager::BET_INFO)},
         {"DRAGON_TIGER_PLACE_BET", "PLACE BET ERROR", "DT_Manager", nothing},
-        {"DRAGON_TIGER_JOIN_USERS", "", "DT_Manager", Screen("DragonTiger")},
-        {"DRAGON_TIGER_LEAVE_USERS", "", "DT_Manager", Screen("DragonTiger")},
-        {"DRAGON_TIGER_JOINED_USER_LISTS", "", "DT_Online_User_Manager", Screen("DragonTiger")},
-        {"DRAGON_TIGER_RESULT_HISTORY", "", "DT_Full_HistoryManager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_JOIN_USERS", "", "DT_Manager", DT(&DT_Manager::SEAT_USER)},
+        {"DRAGON_TIGER_LEAVE_USERS", "", "DT_Manager", DT(&DT_Manager::LEAVE_USER)},
+        {"DRAGON_TIGER_JOINED_USER_LISTS", "", "DT_Online_User_Manager",
+         DT(&DT_Online_User_Manager::SET_ONLINE_USER_LIST)},
+        {"DRAGON_TIGER_RESULT_HISTORY", "", "DT_Full_HistoryManager", DT(&DT_Full_HistoryManager::SET_DATA)},
         {"DRAGON_TIGER_CLOSE_GAME", "GAME LEAVE ERROR", "DragonTiger", CloseGame("DragonTiger")},
         {"DRAGON_TIGER_LOSE", "", "DT_Manager", nothing},
 
@@ -332,6 +347,10 @@ void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
     for (auto& [name, screen] : kWalletScreens) {
         if (scene != name) continue;
         if (auto total = jv::Money(data, "total_wallet", "UPDATED_WALLET")) user.Chips = *total;
+        if (scene == "DragonTiger" && DT_PlayerManager::Inst) {
+            if (jv::Member(data, "total_wallet")) DT_PlayerManager::Inst->SET_WALLET(user.Chips);
+            return;
+        }
         if (scene == kLobbyScene && DashboardManager::Inst) {
             DashboardManager::Inst->SET_DASHBOARD_DATA();
             return;

@@ -1,0 +1,58 @@
+#pragma once
+// Artwork of the Dragon Tiger table composed from shapes and text: playing
+// cards, chips and result markers. Composed rather than drawn so every one of
+// the 52 faces and every chip value stays crisp at any size.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/node.h"
+
+namespace dt_art {
+
+inline constexpr tv::Color kGold = tv::Color::Rgb(0xf2c14e);
+inline constexpr tv::Color kDeepGold = tv::Color::Rgb(0xb8862b);
+inline constexpr tv::Color kDragonRed = tv::Color::Rgb(0xc81e2a);
+inline constexpr tv::Color kTigerBlue = tv::Color::Rgb(0x1f5fc8);
+inline constexpr tv::Color kTieGreen = tv::Color::Rgb(0x1f9e4f);
+inline constexpr tv::Color kCream = tv::Color::Rgb(0xf4ead2);
+
+// Card ids as the server deals them: suit, "-", rank 1 to 13 ("spade-1" is
+// the ace of spades, "heart-12" the queen of hearts).
+inline constexpr const char* kSuits[] = {"heart", "diamond", "club", "spade"};
+std::vector<std::string> AllCardIds();
+struct CardId {
+    char suit;  // 'H', 'D', 'C', 'S'
+    int rank;   // 1..13
+};
+std::optional<CardId> ParseCardId(const std::string& id);
+// "A", "2" .. "10", "J", "Q", "K" for ranks 1..13; other text is kept.
+std::string RankLabel(const std::string& rank);
+
+// A suit symbol of width `size` centred at `pos` in `parent`.
+void Suit(tv::Node* parent, const std::string& name, char suit, tv::Vec2 pos, float size, tv::Color c);
+// The art of a card of `size` under `parent` (which is cleared first).
+void CardFace(tv::Node* parent, const CardId& card, tv::Vec2 size);
+void CardBack(tv::Node* parent, tv::Vec2 size);
+
+// Chip values with artwork, and a chip of `diameter` under `parent`
+// (cleared first). `value` empty: the plain template chip.
+inline constexpr int kChipValues[] = {10, 50, 100, 500, 1000, 5000};
+void Chip(tv::Node* parent, const std::string& value, float diameter);
+// "1000" -> "1K", "5000" -> "5K".
+std::string ChipLabel(const std::string& value);
+
+// Result marker pictures: "D" dragon, "T" tiger, "TIE".
+inline constexpr const char* kMarkDragon = "D";
+inline constexpr const char* kMarkTiger = "T";
+inline constexpr const char* kMarkTie = "TIE";
+void Marker(tv::Node* parent, const std::string& sprite, float diameter);
+
+// A plain rectangle or rounded rectangle filled with a colour.
+tv::Node* Panel(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, tv::Color fill,
+                float radius = 12, tv::Color outline = tv::kClear, float outlineWidth = 0);
+tv::Node* Label(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& text,
+                float fontSize, tv::Color color, bool bold = false);
+
+}  // namespace dt_art

@@ -1,0 +1,15 @@
+#include "games/dragon_tiger/dt_event_setup.h"
+
+tv::Event<const std::string&> DT_EventSetup::_DT_BetSelect;
+tv::Event<const std::string&> DT_EventSetup::_DT_CHAAL;
+tv::Event<const std::string&> DT_EventSetup::_DT_LEAVE;
+tv::Event<> DT_EventSetup::_DT_PFB_COIN_KILL;
+tv::Event<> DT_EventSetup::_DT_PFB_COIN_WIN_MOVE;
+
+void DT_EventSetup::CLEAR_EVENT_DATA() {
+    _DT_BetSelect.Clear();
+    _DT_CHAAL.Clear();
+    _DT_LEAVE.Clear();
+    _DT_PFB_COIN_KILL.Clear();
+    _DT_PFB_COIN_WIN_MOVE.Clear();
+}

@@ -1,0 +1,41 @@
+#include "games/dragon_tiger/dt_scroll_list.h"
+
+#include <algorithm>
+
+void DT_ScrollList::Awake() {
+    node->Scroll();
+    node->clipChildren = true;
+}
+
+void DT_ScrollList::Update(float) { Layout(); }
+
+void DT_ScrollList::SetScrolling(bool on) {
+    scrolling = on;
+    held_ = node->scroll ? node->scroll->offset : 0;
+}
+
+void DT_ScrollList::ToTop() {
+    if (node->scroll) node->scroll->ScrollTo(0);
+    held_ = 0;
+    Layout();
+}
+
+void DT_ScrollList::Layout() {
+    if (!content || !node->scroll) return;
+    auto& sv = *node->scroll;
+    if (!scrolling) sv.offset = held_;
+    int rows = 0;
+    for (auto& c : content->children)
+        if (!c->PendingDestroy()) ++rows;
+    const float length = rows * rowHeight + std::max(0, rows - 1) * spacing;
+    const float maxOffset = std::max(0.f, length - node->size.y);
+    sv.offset = std::clamp(sv.offset, 0.f, maxOffset);
+    sv.contentLength = length;
+    content->position = {0, -sv.offset};
+    int i = 0;
+    for (auto& c : content->children) {
+        if (c->PendingDestroy()) continue;
+        c->position = {0, -node->size.y * 0.5f + rowHeight * 0.5f + i * (rowHeight + spacing)};
+        ++i;
+    }
+}
