@@ -85,7 +85,11 @@ void BuildHeader(Node& root, DashboardManager* dm) {
 
     // Picture with the VIP ring laid over it.
     Node* avatar = tv::MakeNode(bar, "Avatar", {-572, -2}, {104, 104});
-    Node* pic = Picture(avatar, "Pic_Dash", {0, 0}, {68, 68}, "common/avatar_default.svg");
+    // A downloaded picture is square: the disc fills the ring's opening and
+    // the ring's band covers the picture's corners.
+    Node* disc = Panel(avatar, "PicBack", {0, 0}, {74, 74}, Color::Rgb(0x3a1458), Color::Rgb(0x14051f), 0);
+    disc->Img().shape = tv::Shape::Circle;
+    Node* pic = Picture(avatar, "Pic_Dash", {0, 0}, {64, 64}, "common/avatar_default.svg");
     dm->Pic_Dash = pic->AddBehaviour<IMGLoader>();
     Node* ring = Picture(avatar, "User_VipRing", {0, 0}, {108, 108}, GS::Inst && !GS::Inst->VIP_RING_LIST.empty()
                                                                           ? GS::Inst->VIP_RING_LIST[0]
@@ -173,22 +177,22 @@ void BuildBottomBar(Node& root) {
     Node* bar = Panel(&root, "BottomBar", {0, 322}, {1280, 76}, Color::Rgb(0x2a0a3c, 0.96f), Color::Rgb(0x0c0318, 0.98f),
                       0);
     Panel(bar, "Trim", {0, -37}, {1280, 3}, kGoldDeep, kGold, 0);
-    Label(bar, "Version", {-520, -10}, {220, 24}, std::string("V.") + TAVORIN_VERSION, 16, Color{1, 1, 1, 0.55f}, false,
+    Label(bar, "Version", {-500, -11}, {240, 24}, std::string("V.") + TAVORIN_VERSION, 16, Color{1, 1, 1, 0.55f}, false,
           tv::HAlign::Left);
-    Label(bar, "Responsible", {-520, 14}, {260, 22}, "18+  Play responsibly", 15, Color{1, 1, 1, 0.45f}, false,
+    Label(bar, "Responsible", {-500, 13}, {240, 22}, "18+  Play responsibly", 15, Color{1, 1, 1, 0.45f}, false,
           tv::HAlign::Left);
 
     auto barButton = [bar](const char* name, float x, const char* icon, const char* caption, std::function<void()> fn) {
-        Node* b = Panel(bar, name, {x, 0}, {170, 58}, Color::Rgb(0x4b1670), Color::Rgb(0x22082f), 16, 2, kGoldDeep);
+        Node* b = Panel(bar, name, {x, 0}, {160, 56}, Color::Rgb(0x4b1670), Color::Rgb(0x22082f), 16, 2, kGoldDeep);
         Picture(b, "Icon", {-52, 0}, {44, 44}, icon)->blocksRaycasts = false;
         Label(b, "Label", {22, 0}, {100, 30}, caption, 21, kCream, true)->blocksRaycasts = false;
         Clickable(b, std::move(fn));
         return b;
     };
-    barButton("OPEN_SETTING", 380, "lobby/settings.svg", "Settings", [] {
+    barButton("OPEN_SETTING", 370, "lobby/settings.svg", "Settings", [] {
         if (Settings::Inst) Settings::Inst->OPEN_SETTING();
     });
-    barButton("Open_Popup", 560, "common/back.svg", "Exit", [] {
+    barButton("Open_Popup", 540, "common/back.svg", "Exit", [] {
         if (Exit::Inst) Exit::Inst->Open_Popup();
     });
 }

@@ -64,6 +64,12 @@ void BuildSettingsScreen(Node& root) {
     // Languages: a flag and the language's own name on each button; the
     // green frame marks the stored one.
     Node* langs = tv::MakeNode(panel, "Languages", {0, -26}, {780, 120});
+    // The marker lies under the buttons, whose glassy fill lets it glow
+    // through the chosen one.
+    Node* mark = Panel(langs, "GreenSelection", {-310, 0}, {122, 114}, Color::Rgb(0x5cf59a), Color::Rgb(0x0e8a48), 19, 3,
+                       Color::Rgb(0xd8ffe6));
+    mark->blocksRaycasts = false;
+    s->GreenSelection = mark;
     Node* buttons[6] = {};
     for (int i = 0; i < 6; ++i) {
         const Language& l = kLanguages[i];
@@ -80,10 +86,6 @@ void BuildSettingsScreen(Node& root) {
     s->IMG_3 = buttons[3];
     s->IMG_MARATHI = buttons[4];
     s->IMG_5 = buttons[5];
-    Node* mark = Panel(langs, "GreenSelection", buttons[0]->position, {120, 112}, Color::Rgb(0x2ecc71, 0.18f),
-                       Color::Rgb(0x2ecc71, 0.06f), 18, 4, Color::Rgb(0x3cf08a));
-    mark->blocksRaycasts = false;
-    s->GreenSelection = mark;
 
     // The operator's pages and the support channel.
     struct Link {

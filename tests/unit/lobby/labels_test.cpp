@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "lobby/labels.h"
+#include "lobby_fixture.h"
+
+namespace {
+
+struct Expected {
+    const char* screen;
+    const char* label;
+    const char* english;
+};
+
+// Every label of the lobby screens with its English text.
+const Expected kTable[] = {
+    {"Settings", "TxtHeader", "Setting"},
+    {"Settings", "Txt_Music", "Music"},
+    {"Settings", "Txt_Sound", "Sound"},
+    {"Settings", "Txt_LogOut_BTN", "Logout"},
+    {"Mail", "TxtHeader", "Mail"},
+    {"Mail", "Txt_Left_SystemMail", "System mail"},
+    {"Mail", "Txt_Persional_Mail", "Personal mail"},
+    {"Mail", "Txt_Chennal_Mail", "Channel mail"},
+    {"Profile", "TxtHeader", "User"},
+    {"Profile", "Txt_Name_L", "Name"},
+    {"Profile", "Txt_Balance_L", "Capital"},
+    {"Profile", "Txt_Bind_Title_L", "Binding"},
+    {"Profile", "Txt_YES_BTN", "Yes"},
+    {"Ranking", "TxtHeader", "Rank"},
+    {"RefAndEarn", "TxtHeader", "Refer & Win"},
+    {"RefAndEarn", "Txt_Rules_L", "Rule"},
+    {"RefAndEarn", "Txt_REF_L", "Referrals"},
+    {"RefAndEarn", "Txt_RANK_L", "Rank"},
+    {"RefAndEarn", "Txt_MYBONUS_L", "My Bonus"},
+    {"RefAndEarn", "Txt_WTS_BTN", "WhatsApp"},
+    {"RefAndEarn", "Txt_FB_BTN", "Facebook"},
+    {"RefAndEarn", "Txt_Share_BTN", "Share"},
+    {"RefAndEarn", "TxtH_ID", "ID"},
+    {"RefAndEarn", "TxtH_Name", "Name"},
+    {"RefAndEarn", "TxtH_TodayBonus", "Today's Bonus"},
+    {"RefAndEarn", "Txt_TotalBonus", "Total Bonus"},
+    {"RefAndEarn", "TxtH_Rank", "Rank"},
+    {"RefAndEarn", "TxtH_VIP_LEVEL", "VIP Level"},
+    {"RefAndEarn", "TxtH_Prize", "Prize"},
+    {"RefAndEarn", "TxtH_Time", "Time"},
+    {"RefAndEarn", "TxtH_WeekTime", "Week Time"},
+    {"RefAndEarn", "TxtH_CollectionTime", "Collection time"},
+    {"RefAndEarn", "TxtH_BonusTime", "Bonus"},
+    {"Share", "TxtHeader", "Refer & Win"},
+    {"Share", "Txt_Msg", "Win bonus for each friend joining the game"},
+    {"Share", "Txt_Rfcode", "Your Code"},
+    {"Share", "Txt_WTS_BTN", "WhatsApp"},
+    {"Share", "Txt_FB_BTN", "Facebook"},
+    {"Share", "Txt_Share_BTN", "Copy Link"},
+    {"VIP", "Txt_VIP0", "VIP0"},
+    {"VIP", "Txt_VIP1", "VIP1"},
+    {"VIP", "Txt_Recharg", "you can recharge it with"},
+    {"VIP", "Txt_Box_Header", "VIP0 Privileges"},
+};
+
+// The first letter beyond ASCII, decoded from UTF-8 (0 when there is none).
+char32_t FirstNonAscii(const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) continue;
+        int n = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
+        char32_t cp = c & (0x3f >> n);
+        for (int k = 1; k <= n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        return cp;
+    }
+    return 0;
+}
+
+// Script blocks of languages 1 to 5: Nepali, Urdu, Bengali, Marathi, Telugu.
+bool InScript(int lng, char32_t cp) {
+    switch (lng) {
+        case 1:
+        case 4: return cp >= 0x0900 && cp <= 0x097f;
+        case 2: return cp >= 0x0600 && cp <= 0x06ff;
+        case 3: return cp >= 0x0980 && cp <= 0x09ff;
+        case 5: return cp >= 0x0c00 && cp <= 0x0c7f;
+        default: return false;
+    }
+}
+
+TEST(LabelTable, EveryRowHasItsEnglishAndATranslationInTheLanguagesScript) {
+    lobbytest::LobbyFixture f;
+    const auto& rows = labels::Rows();
+    ASSERT_EQ(rows.size(), std::size(kTable));
+    std::set<std::pair<std::string, std::string>> seen;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Expected& e = kTable[r];
+        SCOPED_TRACE(std::string(e.screen) + "/" + e.label);
+        EXPECT_TRUE(seen.insert({rows[r].screen, rows[r].label}).second) << "row given twice";
+        EXPECT_EQ(rows[r].screen, e.screen);
+        EXPECT_EQ(rows[r].label, e.label);
+        EXPECT_EQ(labels::Text(e.screen, e.label, 0), e.english);
+        const bool levelName = std::string(e.english).rfind("VIP", 0) == 0 && std::string(e.english).size() == 4;
+        for (int lng = 1; lng < labels::kLanguageCount; ++lng) {
+            auto text = labels::Text(r, lng);
+            ASSERT_TRUE(text.has_value());
+            EXPECT_FALSE(text->empty()) << "language " << lng;
+            // Level names stay as they are; everything else is written in
+            // the language's own script, not copied from English.
+            if (levelName)
+                EXPECT_EQ(*text, e.english);
+            else
+                EXPECT_TRUE(InScript(lng, FirstNonAscii(*text))) << "language " << lng << ": " << *text;
+        }
+    }
+}
+
+TEST(LabelTable, SettingsRowsAndLanguagesOutsideTheTable) {
+    lobbytest::LobbyFixture f;
+    EXPECT_EQ(labels::Text("Settings", "TxtHeader", 1), "सेटिङ");
+    EXPECT_EQ(labels::Text("Settings", "Txt_LogOut_BTN", 2), "لاگ آوٹ");
+    EXPECT_EQ(labels::Text("Settings", "Txt_Music", 4), "संगीत");
+    EXPECT_EQ(labels::Text("Settings", "Txt_Sound", 4), "आवाज");
+    // Music is music and sound is sound in every language.
+    EXPECT_EQ(labels::Text("Settings", "Txt_Music", 2), "موسیقی");
+    EXPECT_EQ(labels::Text("Settings", "Txt_Music", 3), "সঙ্গীত");
+    EXPECT_EQ(labels::Text("Settings", "Txt_Music", 5), "సంగీతం");
+    EXPECT_EQ(labels::Text("Settings", "Txt_Sound", 1), "ध्वनि");
+    for (int lng : {-1, 6, 42}) EXPECT_FALSE(labels::Text("Settings", "TxtHeader", lng).has_value());
+    EXPECT_FALSE(labels::Text(0, 6).has_value());
+    EXPECT_FALSE(labels::Text(std::size(kTable), 0).has_value());
+    EXPECT_FALSE(labels::Text("Settings", "NoSuchLabel", 0).has_value());
+}
+
+TEST(LabelTable, MissingFileLeavesAnEmptyTable) {
+    lobbytest::LobbyFixture f;
+    labels::SetAssetDir("/nonexistent/assets");
+    EXPECT_TRUE(labels::Rows().empty());
+    EXPECT_FALSE(labels::Text("Settings", "TxtHeader", 0).has_value());
+    labels::SetAssetDir(lobbytest::SourceAssets());
+    EXPECT_EQ(labels::Rows().size(), std::size(kTable));
+}
+
+}  // namespace
