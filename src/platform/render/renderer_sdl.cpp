@@ -20,11 +20,16 @@ constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/noto/";
 
 const char* FontFamily(text::Script s) {
     switch (s) {
-        case text::Script::Latin: return "NotoSans";
-        case text::Script::Devanagari: return "NotoSansDevanagari";
-        case text::Script::Bengali: return "NotoSansBengali";
-        case text::Script::Telugu: return "NotoSansTelugu";
-        case text::Script::Arabic: return "NotoSansArabic";
+        case text::Script::Latin:
+            return "NotoSans";
+        case text::Script::Devanagari:
+            return "NotoSansDevanagari";
+        case text::Script::Bengali:
+            return "NotoSansBengali";
+        case text::Script::Telugu:
+            return "NotoSansTelugu";
+        case text::Script::Arabic:
+            return "NotoSansArabic";
     }
     return "NotoSans";
 }
@@ -44,7 +49,9 @@ bool SafeAssetName(const std::string& a) {
     return a.find("..") == std::string::npos && a.find('\0') == std::string::npos;
 }
 
-uint8_t Channel(float c) { return static_cast<uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t Channel(float c) {
+    return static_cast<uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 // Shaped runs are white; only their coverage matters. Combining the alpha
 // alone keeps edges white where runs touch instead of darkening them the way
@@ -53,7 +60,8 @@ void CompositeAlpha(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
     for (int sy = 0; sy < src->h; ++sy) {
         int dy = y + sy;
         if (dy < 0 || dy >= dst->h) continue;
-        auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+        auto* s =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
         auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
         for (int sx = 0; sx < src->w; ++sx) {
             int dx = x + sx;
@@ -163,7 +171,8 @@ bool SdlRenderer::EnsureTarget() {
     target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box_.w, box_.h);
     if (!target_) {
         static bool warned = false;
-        if (!warned) log::Line(std::string("render: no off-screen target, drawing to the window: ") + SDL_GetError());
+        if (!warned)
+            log::Line(std::string("render: no off-screen target, drawing to the window: ") + SDL_GetError());
         warned = true;
         return false;
     }
@@ -240,9 +249,10 @@ void SdlRenderer::Draw(TextureId tex, const Vertex* v, int nv, const int* idx, i
     const int base = static_cast<int>(verts_.size());
     for (int i = 0; i < nv; ++i) {
         const Vertex& s = v[i];
-        verts_.push_back(SDL_Vertex{{s.pos.x, s.pos.y},
-                                    {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
-                                    {s.uv.x, s.uv.y}});
+        verts_.push_back(
+            SDL_Vertex{{s.pos.x, s.pos.y},
+                       {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
+                       {s.uv.x, s.uv.y}});
     }
     for (int i = 0; i < ni - ni % 3; ++i) idx_.push_back(base + idx[i]);
 }
@@ -255,8 +265,10 @@ void SdlRenderer::Clip(const float* xywh) {
     }
     float x0 = std::floor(xywh[0]), y0 = std::floor(xywh[1]);
     float x1 = std::ceil(xywh[0] + std::max(0.f, xywh[2])), y1 = std::ceil(xywh[1] + std::max(0.f, xywh[3]));
-    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // empty: nothing may draw (an empty rect would mean "no clip")
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+               static_cast<int>(y1 - y0)};
+    if (r.w <= 0 || r.h <= 0)
+        r = {-10, -10, 1, 1};  // empty: nothing may draw (an empty rect would mean "no clip")
     SDL_RenderSetClipRect(r_, &r);
 }
 
@@ -348,7 +360,8 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed) {
     SDL_Surface* shrunk = nullptr;
     if (use->w > maxTexture_ || use->h > maxTexture_) {
         // Larger than the GPU takes: shrink rather than lose the picture.
-        float k = std::min(static_cast<float>(maxTexture_) / use->w, static_cast<float>(maxTexture_) / use->h);
+        float k =
+            std::min(static_cast<float>(maxTexture_) / use->w, static_cast<float>(maxTexture_) / use->h);
         shrunk = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(use->w * k)),
                                                 std::max(1, static_cast<int>(use->h * k)), 32,
                                                 SDL_PIXELFORMAT_ARGB8888);
@@ -442,12 +455,13 @@ TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
 
 TextureId SdlRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
     if (!rw) return 0;
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) {
-        log::Line(std::string("picture: not a picture (") + std::to_string(bytes.size()) + " bytes): " +
-                  SDL_GetError());
+        log::Line(std::string("picture: not a picture (") + std::to_string(bytes.size()) +
+                  " bytes): " + SDL_GetError());
         return 0;
     }
     Vec2 logical{float(s->w), float(s->h)};

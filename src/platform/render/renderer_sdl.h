@@ -20,12 +20,12 @@
 namespace tv {
 
 struct Letterbox {
-    float scale = 1;  // output pixels per logical pixel
+    float scale = 1;                      // output pixels per logical pixel
     int x = 0, y = 0, w = 1280, h = 720;  // the view inside the output, pixels
 };
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     SdlRenderer(SDL_Window* window, SDL_Renderer* r, std::string assetDir, bool headless);
     ~SdlRenderer() override;
 
@@ -50,7 +50,7 @@ public:
     void DeviceReset();
     size_t textCacheSize() const { return textLru_.size(); }
 
-private:
+  private:
     enum class Kind : uint8_t { Asset, Text, Owned };
     struct Tex {
         SDL_Texture* tex = nullptr;

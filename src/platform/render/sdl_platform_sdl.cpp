@@ -115,10 +115,16 @@ Audio& SdlPlatform::audio() {
     return impl_->silentAudio;
 }
 
-bool SdlPlatform::headless() const { return impl_->opt.headless; }
-bool SdlPlatform::hasMixer() const { return impl_->mixer; }
+bool SdlPlatform::headless() const {
+    return impl_->opt.headless;
+}
+bool SdlPlatform::hasMixer() const {
+    return impl_->mixer;
+}
 
-double SdlPlatform::DisplayScale() { return impl_->renderer ? impl_->renderer->letterbox().scale : 1.0; }
+double SdlPlatform::DisplayScale() {
+    return impl_->renderer ? impl_->renderer->letterbox().scale : 1.0;
+}
 
 void SdlPlatform::PumpEvents(std::vector<InputEvent>& out) {
     Impl& m = *impl_;
@@ -223,10 +229,10 @@ std::string SdlPlatform::Clipboard() {
 bool SdlPlatform::OpenUrl(const std::string& url) {
     std::string lower;
     for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool allowed = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
-    bool clean = std::none_of(url.begin(), url.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
-    });
+    bool allowed =
+        lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
+    bool clean = std::none_of(url.begin(), url.end(),
+                              [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
     if (!allowed || !clean) {
         log::Line("open url refused: " + url);
         return false;

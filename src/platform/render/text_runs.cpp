@@ -43,12 +43,14 @@ struct Ch {
     size_t begin, end;
     Cls cls;
     Script script;
-    bool r = false;       // strong or resolved direction is right to left
+    bool r = false;  // strong or resolved direction is right to left
     uint8_t level = 0;
     bool assigned = false;
 };
 
-bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+bool In(char32_t c, char32_t lo, char32_t hi) {
+    return c >= lo && c <= hi;
+}
 
 bool IsArabicBlock(char32_t c) {
     return In(c, 0x0600, 0x06ff) || In(c, 0x0750, 0x077f) || In(c, 0x08a0, 0x08ff) || In(c, 0xfb50, 0xfdff) ||
@@ -74,8 +76,8 @@ void Classify(char32_t c, Cls& cls, Script& script) {
         }
         return;
     }
-    if (c == 0x200c || c == 0x200d || In(c, 0x0300, 0x036f) || In(c, 0x1ab0, 0x1aff) || In(c, 0x1dc0, 0x1dff) ||
-        In(c, 0x20d0, 0x20ff) || In(c, 0xfe00, 0xfe0f) || In(c, 0xfe20, 0xfe2f)) {
+    if (c == 0x200c || c == 0x200d || In(c, 0x0300, 0x036f) || In(c, 0x1ab0, 0x1aff) ||
+        In(c, 0x1dc0, 0x1dff) || In(c, 0x20d0, 0x20ff) || In(c, 0xfe00, 0xfe0f) || In(c, 0xfe20, 0xfe2f)) {
         cls = Cls::Mark;
         return;
     }
@@ -108,7 +110,8 @@ void Classify(char32_t c, Cls& cls, Script& script) {
             cls = Cls::Strong;
         return;
     }
-    if (In(c, 0x00a2, 0x00a5) || c == 0x00b0 || c == 0x00b1 || In(c, 0x2030, 0x2034) || In(c, 0x20a0, 0x20cf)) {
+    if (In(c, 0x00a2, 0x00a5) || c == 0x00b0 || c == 0x00b1 || In(c, 0x2030, 0x2034) ||
+        In(c, 0x20a0, 0x20cf)) {
         cls = Cls::NumTerm;
         return;
     }
@@ -148,22 +151,32 @@ std::vector<Ch> Decompose(std::string_view s) {
 
 const char* ScriptTag(Script s) {
     switch (s) {
-        case Script::Latin: return "Latn";
-        case Script::Devanagari: return "Deva";
-        case Script::Bengali: return "Beng";
-        case Script::Telugu: return "Telu";
-        case Script::Arabic: return "Arab";
+        case Script::Latin:
+            return "Latn";
+        case Script::Devanagari:
+            return "Deva";
+        case Script::Bengali:
+            return "Beng";
+        case Script::Telugu:
+            return "Telu";
+        case Script::Arabic:
+            return "Arab";
     }
     return "Latn";
 }
 
 const char* ScriptName(Script s) {
     switch (s) {
-        case Script::Latin: return "Latin";
-        case Script::Devanagari: return "Devanagari";
-        case Script::Bengali: return "Bengali";
-        case Script::Telugu: return "Telugu";
-        case Script::Arabic: return "Arabic";
+        case Script::Latin:
+            return "Latin";
+        case Script::Devanagari:
+            return "Devanagari";
+        case Script::Bengali:
+            return "Bengali";
+        case Script::Telugu:
+            return "Telugu";
+        case Script::Arabic:
+            return "Arabic";
     }
     return "Latin";
 }
@@ -196,7 +209,9 @@ bool IsRtl(std::string_view utf8) {
     return false;
 }
 
-Line Layout(std::string_view utf8, const Coverage& covers) { return LayoutInParagraph(utf8, IsRtl(utf8), covers); }
+Line Layout(std::string_view utf8, const Coverage& covers) {
+    return LayoutInParagraph(utf8, IsRtl(utf8), covers);
+}
 
 Line LayoutInParagraph(std::string_view utf8, bool rtlParagraph, const Coverage& coversIn) {
     Line line;
@@ -231,8 +246,8 @@ Line LayoutInParagraph(std::string_view utf8, bool rtlParagraph, const Coverage&
         size_t j = i;
         while (j < n && ch[j].cls == Cls::NumTerm) ++j;
         const Ch* num = (i > 0 && ch[i - 1].cls == Cls::Number) ? &ch[i - 1]
-                        : (j < n && ch[j].cls == Cls::Number) ? &ch[j]
-                                                              : nullptr;
+                        : (j < n && ch[j].cls == Cls::Number)   ? &ch[j]
+                                                                : nullptr;
         for (size_t k = i; k < j; ++k) {
             ch[k].cls = num ? Cls::Number : Cls::Neutral;
             if (num) ch[k].script = num->script;

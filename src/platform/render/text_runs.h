@@ -30,7 +30,7 @@ const char* ScriptName(Script s);
 struct Run {
     size_t begin = 0, end = 0;  // byte range in the line
     Script script = Script::Latin;
-    uint8_t level = 0;          // bidi level: odd reads right to left
+    uint8_t level = 0;  // bidi level: odd reads right to left
     bool rtl() const { return level & 1; }
     bool operator==(const Run&) const = default;
 };

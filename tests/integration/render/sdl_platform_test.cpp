@@ -64,7 +64,8 @@ struct Assets {
         u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
         f << "data";
         u32(n * 2);
-        for (uint32_t i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
+        for (uint32_t i = 0; i < n; ++i)
+            u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
     }
 };
 
@@ -166,14 +167,15 @@ TEST(SdlPlatform, ScreenshotShowsPicturesAndTextInEveryScript) {
         Label(r, "Language: اردو", 20, y, st, tv::kWhite);
         y += 64;
         tv::TextStyle wrap{22, false, 420};
-        tv::TextTexture para =
-            r.Text("A long notice wraps at the width it is given, word by word, into left-aligned lines.", wrap);
+        tv::TextTexture para = r.Text(
+            "A long notice wraps at the width it is given, word by word, into left-aligned lines.", wrap);
         EXPECT_LE(para.size.x, 421);
         EXPECT_GT(para.size.y, 2 * 22);
         Quad(r, para.id, 20, y, para.size.x, para.size.y, tv::kWhite);
         Quad(r, 0, 20, y + para.size.y + 4, 420, 2, tv::Color{1, 1, 1, 0.4f});
         tv::TextStyle urduWrap{20, false, 330};
-        tv::TextTexture notice = r.Text("یہ ایک لمبا پیغام ہے جو کئی سطروں میں تقسیم ہوتا ہے، دائیں سے بائیں۔", urduWrap);
+        tv::TextTexture notice =
+            r.Text("یہ ایک لمبا پیغام ہے جو کئی سطروں میں تقسیم ہوتا ہے، دائیں سے بائیں۔", urduWrap);
         EXPECT_LE(notice.size.x, 331);
         EXPECT_GT(notice.size.y, 2 * 20);
         Quad(r, notice.id, 960 - notice.size.x, 610, notice.size.x, notice.size.y, gold);
@@ -232,8 +234,8 @@ TEST(SdlPlatform, PicturesThatCannotLoadGiveNoTexture) {
         {},
         garbage,
         std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2),  // cut short
-        std::vector<uint8_t>(png.begin(), png.begin() + 8),                 // signature only
-        {0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 'J', 'F', 'I', 'F'},               // a JPEG that stops
+        std::vector<uint8_t>(png.begin(), png.begin() + 8),               // signature only
+        {0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 'J', 'F', 'I', 'F'},            // a JPEG that stops
         std::vector<uint8_t>{'<', 's', 'v', 'g', '>'},
     };
     for (const auto& b : bad) EXPECT_EQ(r.TextureFromBytes(b), 0u) << b.size() << " bytes";
@@ -322,8 +324,8 @@ TEST(SdlPlatform, EventsArriveInLogicalCoordinates) {
     std::vector<K> kinds;
     for (auto& x : ev)
         if (x.kind != K::PointerMove) kinds.push_back(x.kind);
-    EXPECT_EQ(kinds, (std::vector<K>{K::PointerDown, K::PointerUp, K::Back, K::Backspace, K::Paste, K::TextInput,
-                                     K::Paused, K::Resumed, K::Quit}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::PointerDown, K::PointerUp, K::Back, K::Backspace, K::Paste,
+                                     K::TextInput, K::Paused, K::Resumed, K::Quit}));
     ASSERT_GE(ev.size(), 2u);
     EXPECT_NEAR(ev[0].pos.x, 640, 1.5);
     EXPECT_NEAR(ev[0].pos.y, 360, 1.5);
@@ -343,7 +345,8 @@ TEST(SdlPlatform, EventsArriveInLogicalCoordinates) {
 TEST(SdlPlatform, OnlyWebAndMailLinksOpen) {
     Assets assets;
     Headless h(assets);
-    for (const char* ok : {"https://example.com/Terms.php", "http://127.0.0.1:3000/about_us.php", "mailto:help@x.in"})
+    for (const char* ok :
+         {"https://example.com/Terms.php", "http://127.0.0.1:3000/about_us.php", "mailto:help@x.in"})
         EXPECT_TRUE(h.platform.OpenUrl(ok)) << ok;
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "", "https://x.com/a b", "ftp://x",
                             "intent://x#Intent;end"})

@@ -44,7 +44,8 @@ TEST(TextRuns, SplitsScriptsAndOrdersThemForDisplay) {
         {"english", "Play Now", false, R"x(Latn"Play Now")x"},
         {"hindi conjuncts stay one run", "क्षत्रिय खेलें", false, R"x(Deva"क्षत्रिय खेलें")x"},
         {"english then hindi", "Bet करें", false, R"x(Latn"Bet " Deva"करें")x"},
-        {"hindi then english then hindi", "अभी Roulette खेलें", false, R"x(Deva"अभी " Latn"Roulette " Deva"खेलें")x"},
+        {"hindi then english then hindi", "अभी Roulette खेलें", false,
+         R"x(Deva"अभी " Latn"Roulette " Deva"खेलें")x"},
         {"digits join the indic run", "कुल 500", false, R"x(Deva"कुल 500")x"},
         {"marathi punctuation", "मराठी: खेळा!", false, R"x(Deva"मराठी: खेळा!")x"},
         {"leading bracket takes the next run", "(हिन्दी)", false, R"x(Deva"(हिन्दी)")x"},
@@ -108,9 +109,12 @@ TEST(TextRuns, InvalidUtf8BecomesReplacementCharacters) {
         std::string in, out;
     } cases[] = {
         {"ok", "ok"},
-        {"a\xff" "b", "a\xef\xbf\xbd" "b"},
-        {"\xe0\xa4", "\xef\xbf\xbd\xef\xbf\xbd"},           // cut short
-        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},           // overlong '/'
+        {"a\xff"
+         "b",
+         "a\xef\xbf\xbd"
+         "b"},
+        {"\xe0\xa4", "\xef\xbf\xbd\xef\xbf\xbd"},                  // cut short
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                  // overlong '/'
         {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // surrogate
         {"हि\xef\xbf\xbd", "हि\xef\xbf\xbd"},
     };
