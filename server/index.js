@@ -27,6 +27,7 @@ async function main() {
   app.use(require('./lib/lobby/login'));
   app.use(require('./lib/lobby/profile'));
   app.use(require('./lib/games/dragon_tiger'));
+  app.use(require('./lib/packages'));
 
   const { url } = await app.start();
   process.stdout.write(`tavorin-dev-server listening on ${url}\n`);
