@@ -10,7 +10,7 @@
 
 // One scene unit of the table in layout pixels: chips land within 1.1 units
 // of their area's point.
-inline constexpr float kDT_SceneUnit = 60.f;
+inline constexpr float kDT_SceneUnit = 40.f;
 inline constexpr float kDT_ChipSize = 46.f;
 
 class DT_PFB_COINS : public tv::Behaviour {
