@@ -11,7 +11,7 @@ struct InputEvent {
         PointerDown,
         PointerUp,
         PointerMove,
-        Wheel,       // delta in `pos.y` (positive = scroll content up)
+        Wheel,       // at `pos`; amount in `delta.y` (positive = scroll content up)
         TextInput,   // `text` holds UTF-8 typed by the player
         Backspace,
         Enter,
@@ -24,6 +24,7 @@ struct InputEvent {
     Kind kind;
     Vec2 pos;
     std::string text;
+    Vec2 delta;
 };
 
 }  // namespace tv

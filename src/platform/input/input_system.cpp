@@ -136,7 +136,7 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
         }
         case K::Wheel: {
             Node* hit = HitTest(e.pos, roots);
-            if (Node* sv = HandlerUp(hit, IsScroll)) sv->scroll->ScrollTo(sv->scroll->offset - e.pos.y * 40);
+            if (Node* sv = HandlerUp(hit, IsScroll)) sv->scroll->ScrollTo(sv->scroll->offset - e.delta.y * 40);
             break;
         }
         case K::TextInput:

@@ -151,9 +151,11 @@ void SdlPlatform::PumpEvents(std::vector<InputEvent>& out) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    // Only a window that went away counts as the app going to
+                    // the background; clicking another window does not, or a
+                    // player would be taken out of a game for it.
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
                         m.Pause(out);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -184,7 +186,12 @@ void SdlPlatform::PumpEvents(std::vector<InputEvent>& out) {
             case SDL_MOUSEWHEEL: {
                 float dy = e.wheel.preciseY;
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-                if (dy != 0) out.push_back({K::Wheel, {0, dy}, {}});
+                if (dy != 0) {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    pointer(K::Wheel, mx, my);
+                    out.back().delta = {0, dy};
+                }
                 break;
             }
             case SDL_TEXTINPUT:
