@@ -39,6 +39,7 @@ using error_code = boost::system::error_code;
 // the connection.
 constexpr std::uint64_t kReadMessageMax = 64ull << 20;
 constexpr std::size_t kReadChunk = 64u << 10;
+constexpr std::size_t kKeptBufferBytes = 256u << 10;
 // Network handlers run at most this long per Poll so a flood of events
 // cannot freeze a frame; the rest waits for the next frame.
 constexpr double kPollBudgetSeconds = 0.010;
@@ -262,6 +263,8 @@ private:
             }
             discarding_ = false;
             buffer_.clear();
+            // One huge message must not pin megabytes for the rest of the run.
+            if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
         }
         if (phase_ != Phase::Dead) DoRead();
     }
