@@ -87,11 +87,11 @@ void BuildHeader(Node& root, DashboardManager* dm) {
     Node* avatar = tv::MakeNode(bar, "Avatar", {-572, -2}, {104, 104});
     // A downloaded picture is square: the disc fills the ring's opening and
     // the ring's band covers the picture's corners.
-    Node* disc = Panel(avatar, "PicBack", {0, 0}, {74, 74}, Color::Rgb(0x3a1458), Color::Rgb(0x14051f), 0);
+    Node* disc = Panel(avatar, "PicBack", {0, 0}, {76, 76}, Color::Rgb(0x3a1458), Color::Rgb(0x14051f), 0);
     disc->Img().shape = tv::Shape::Circle;
-    Node* pic = Picture(avatar, "Pic_Dash", {0, 0}, {64, 64}, "common/avatar_default.svg");
+    Node* pic = Picture(avatar, "Pic_Dash", {0, 0}, {60, 60}, "common/avatar_default.svg");
     dm->Pic_Dash = pic->AddBehaviour<IMGLoader>();
-    Node* ring = Picture(avatar, "User_VipRing", {0, 0}, {108, 108}, GS::Inst && !GS::Inst->VIP_RING_LIST.empty()
+    Node* ring = Picture(avatar, "User_VipRing", {0, 0}, {112, 112}, GS::Inst && !GS::Inst->VIP_RING_LIST.empty()
                                                                           ? GS::Inst->VIP_RING_LIST[0]
                                                                           : "vip/ring_0.svg");
     ring->blocksRaycasts = false;

@@ -74,7 +74,7 @@ void BuildSettingsScreen(Node& root) {
     for (int i = 0; i < 6; ++i) {
         const Language& l = kLanguages[i];
         Node* b = Panel(langs, "LanguageButton_Action_" + std::to_string(i), {-310.f + 124.f * i, 0}, {112, 104},
-                        Color{1, 1, 1, 0.1f}, Color{1, 1, 1, 0.03f}, 16, 1.5f, Color::Rgb(0x8a5ab0));
+                        Color{1, 1, 1, 0.13f}, Color{1, 1, 1, 0.04f}, 16);
         Picture(b, l.field, {0, -16}, {78, 52}, l.flag, true);
         Label(b, "Name", {0, 32}, {104, 30}, l.name, 20, kCream, true);
         Clickable(b, [s, i] { s->LanguageButton_Action(i); });

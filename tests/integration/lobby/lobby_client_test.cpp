@@ -1,0 +1,120 @@
+// The real client against the development server, headless, driven by an
+// automation script: a guest login lands in the lobby, the header shows the
+// new account, the settings switch to Urdu, and screenshots of the lobby are
+// kept under the build folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "integration/net/net_dev_server.h"
+#include "platform/json/json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the client; returns its exit status, or -1 when it had to be stopped.
+int RunClient(const std::vector<std::string>& args, double timeoutSeconds, const std::string& logPath) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        FILE* log = std::freopen(logPath.c_str(), "w", stderr);
+        (void)log;
+        std::vector<char*> argv;
+        for (auto& a : const_cast<std::vector<std::string>&>(args)) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A PNG of a real picture: the signature, and far more bytes than an empty
+// or single-colour frame compresses to.
+void ExpectPicture(const std::string& path) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(fs::exists(path));
+    std::string png = ReadAll(path);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_GT(png.size(), 100u * 1024u);
+}
+
+TEST(LobbyClient, GuestLandsInTheLobbyAndSettingsSwitchToUrdu) {
+    tv::nettest::DevServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string tmp = tv::nettest::MakeTempDir("tavorin-lobby-");
+    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
+    fs::create_directories(shots);
+    for (const char* name : {"lobby_en.png", "lobby_settings_en.png", "lobby_settings_ur.png", "lobby_ur.png"})
+        fs::remove(shots + "/" + name);
+
+    const std::string script = tmp + "/lobby.txt";
+    std::ofstream(script) << "wait-scene Login 20\n"
+                             "click BTN_GUEST_LOGIN\n"
+                             "wait-scene Dashboard 20\n"
+                             "expect-text Txt_Dash_Chips 10,000.00\n"
+                             "expect-closed Settings\n"
+                             "wait 0.7\n"
+                             "screenshot " + shots + "/lobby_en.png\n"
+                             "click OPEN_SETTING\n"
+                             "expect-open Settings\n"
+                             "wait 0.5\n"
+                             "expect-text Settings/TxtHeader Setting\n"
+                             "screenshot " + shots + "/lobby_settings_en.png\n"
+                             "click LanguageButton_Action_2\n"
+                             "expect-text Settings/TxtHeader \"ترتیب\"\n"
+                             "expect-text Txt_Music \"موسیقی\"\n"
+                             "expect-text Txt_LogOut_BTN \"لاگ آوٹ\"\n"
+                             "wait 0.2\n"
+                             "screenshot " + shots + "/lobby_settings_ur.png\n"
+                             "click CLOSE_SETTING\n"
+                             "wait 0.6\n"
+                             "screenshot " + shots + "/lobby_ur.png\n";
+
+    const std::string prefs = tmp + "/prefs.json";
+    const std::string log = tmp + "/client.log";
+    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
+                        "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
+                        prefs, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+                       90, log);
+    EXPECT_EQ(rc, 0) << ReadAll(log);
+    for (const char* name : {"lobby_en.png", "lobby_settings_en.png", "lobby_settings_ur.png", "lobby_ur.png"})
+        ExpectPicture(shots + "/" + name);
+
+    // The choice outlives the run: the language and the sound defaults are
+    // stored with the guest login.
+    Json stored = Json::parse(ReadAll(prefs), nullptr, false);
+    ASSERT_TRUE(stored.is_object()) << ReadAll(prefs);
+    EXPECT_EQ(stored.value("LNG", -1), 2);
+    EXPECT_EQ(stored.value("music", -1), 1);
+    EXPECT_EQ(stored.value("sound", -1), 1);
+    EXPECT_EQ(stored.value("Last_Login_User", ""), "guest");
+    tv::nettest::RemoveTree(tmp);
+}
+
+}  // namespace
