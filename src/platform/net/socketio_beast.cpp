@@ -149,7 +149,8 @@ public:
         }
         if (phase_ != Phase::Running) return;
         if (!session_.IsOpen() && now > deadline_) {
-            Fail(std::string(stage_), "timed out after " + std::to_string(static_cast<int>(connectTimeout_)) + " s");
+            Fail(std::string(stage_),
+                 "timed out after " + std::to_string(static_cast<long>(connectTimeout_ * 1000)) + " ms");
             return;
         }
         if (wsUp_) {
