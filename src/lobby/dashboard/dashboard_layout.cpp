@@ -226,6 +226,11 @@ void BuildSound(Node& root) {
 
 }  // namespace
 
+std::vector<LobbyExtension>& LobbyExtensions() {
+    static std::vector<LobbyExtension> list;
+    return list;
+}
+
 void BuildDashboardScene(Node& root) {
     BuildSound(root);
     Picture(&root, "Background", {0, 0}, {tv::kDesignWidth, tv::kDesignHeight}, "lobby/background.svg");
@@ -241,4 +246,7 @@ void BuildDashboardScene(Node& root) {
     BuildBonusInfo(root, dm);
     BuildSettingsScreen(root);
     BuildExitPopup(root);
+
+    for (auto& extend : LobbyExtensions())
+        if (extend) extend(root, *dm);
 }

@@ -245,3 +245,25 @@ TEST(DashboardHeaderButtons, SupportLinkAndBonusPopup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DashboardGames, ExtensionsReachTheTilesBeforeTheLobbyStarts) {
+    lobbytest::LobbyFixture f;
+    int downloads = 0;
+    LobbyExtensions().push_back([&](tv::Node& root, DashboardManager& lobby) {
+        root.Add("UIManager_Lobby");
+        for (GameTile* tile : lobby.Addrasable_Scene_List) {
+            tile->ShowDownload(true);
+            tile->onDownload = [&] { ++downloads; };
+        }
+    });
+    f.EnterLobby();
+    LobbyExtensions().clear();
+    EXPECT_NE(f.Find("UIManager_Lobby"), nullptr);
+    f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+    EXPECT_EQ(downloads, 1);
+    EXPECT_FALSE(f.Find("Tile_DragonTiger/LoadScene")->active());
+}
+
+}  // namespace
