@@ -5,6 +5,7 @@
 
 #include "platform/json/json.h"
 #include "platform/log.h"
+#include "platform/scene/node.h"
 
 namespace labels {
 
@@ -92,6 +93,19 @@ std::optional<std::string> Text(std::string_view screen, std::string_view label,
     for (const Row& r : Rows())
         if (r.screen == screen && r.label == label) return r.text[lng];
     return std::nullopt;
+}
+
+int SetScreenLabels(std::string_view screen, tv::Node* root, int lng) {
+    if (!root || !IsLanguage(lng)) return 0;
+    int set = 0;
+    for (const Row& r : Rows()) {
+        if (r.screen != screen) continue;
+        if (tv::Node* n = root->Find(r.label)) {
+            n->Txt().text = r.text[lng];
+            ++set;
+        }
+    }
+    return set;
 }
 
 }  // namespace labels

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tv {
+class Node;
+}
+
 namespace labels {
 
 // 0 English, 1 Nepali, 2 Urdu, 3 Bengali, 4 Marathi, 5 Telugu.
@@ -35,5 +39,10 @@ const std::vector<Row>& Rows();
 std::optional<std::string> Text(size_t row, int lng);
 // The label of a screen in language `lng`; nullopt as above.
 std::optional<std::string> Text(std::string_view screen, std::string_view label, int lng);
+
+// A screen's labels on opening: every row of `screen` sets the text of the
+// node below `root` named after its label. A language index outside 0 to 5
+// leaves the texts as they are. Returns how many labels were set.
+int SetScreenLabels(std::string_view screen, tv::Node* root, int lng);
 
 }  // namespace labels

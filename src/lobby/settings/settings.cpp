@@ -68,11 +68,7 @@ tv::Node* Settings::LanguageButton(int index) const {
 
 void Settings::SetLabels(int index) {
     // This screen falls back to English; the others keep their texts.
-    const int lng = labels::IsLanguage(index) ? index : 0;
-    for (tv::Node* n : {TxtHeader, Txt_Music, Txt_Sound, Txt_LogOut_BTN}) {
-        if (!n) continue;
-        if (auto text = labels::Text("Settings", n->name, lng)) n->Txt().text = *text;
-    }
+    labels::SetScreenLabels("Settings", node, labels::IsLanguage(index) ? index : 0);
 }
 
 void Settings::SelectLanguage(int index) {

@@ -139,3 +139,22 @@ TEST(LabelTable, MissingFileLeavesAnEmptyTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelTable, ScreenLabelsAreSetOnlyForLanguagesOfTheTable) {
+    lobbytest::LobbyFixture f;
+    tv::Node mail("Mail");
+    tv::Node* header = mail.Add("TxtHeader");
+    tv::Node* system = mail.Add("Tabs")->Add("Txt_Left_SystemMail");
+    header->Txt().text = "as built";
+    EXPECT_EQ(labels::SetScreenLabels("Mail", &mail, 4), 2);  // the two rows that have nodes here
+    EXPECT_EQ(header->Txt().text, "मेल");
+    EXPECT_EQ(system->Txt().text, "सिस्टम मेल");
+    EXPECT_EQ(labels::SetScreenLabels("Mail", &mail, 6), 0);
+    EXPECT_EQ(header->Txt().text, "मेल");
+    labels::SetScreenLabels("Mail", &mail, 0);
+    EXPECT_EQ(system->Txt().text, "System mail");
+}
+
+}  // namespace
