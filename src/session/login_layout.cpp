@@ -184,7 +184,7 @@ void BuildLoginScene(Node& root) {
     // Warm light behind the logo.
     Node* glow = tv::MakeNode(&root, "Glow", {0, -170}, {820, 360});
     glow->Img().shape = tv::Shape::Circle;
-    glow->Img().color = Color::Rgb(0xffc94a, 0.22f);
+    glow->Img().color = Color::Rgb(0xffc94a, 0.1f);
 
     Node* logo = tv::MakeNode(&root, "Logo", {0, -188}, {500, 210});
     logo->Img().sprite = "common/logo.svg";

@@ -1,0 +1,102 @@
+#include "session/automation_commands.h"
+
+#include <memory>
+
+#include "platform/auth/phone_auth.h"
+#include "platform/automation/automation.h"
+#include "platform/http/http.h"
+#include "platform/input/input_system.h"
+#include "platform/json/value.h"
+#include "platform/services.h"
+#include "session/phone_otp_firebase.h"
+
+namespace session {
+
+namespace {
+
+// One listing request of the emulator at a time, owned by the command.
+struct CodeLookup {
+    bool asked = false;
+    bool answered = false;
+    std::string code;
+    std::string error;
+    double askedAt = 0;
+};
+
+// The code the emulator holds for `sessionInfo`, or empty.
+std::string CodeFor(const Json& listing, const std::string& sessionInfo) {
+    auto codes = jv::Arr(listing, "verificationCodes", "type-otp");
+    if (!codes) return {};
+    std::string found;
+    for (const auto& entry : *codes)
+        if (jv::StrOr(entry, "sessionInfo") == sessionInfo) found = jv::StrOr(entry, "code");
+    return found;
+}
+
+std::string WrongCode(std::string code) {
+    if (code.empty()) return "000000";
+    char& last = code.back();
+    last = last == '9' ? '0' : static_cast<char>(last + 1);
+    return code;
+}
+
+}  // namespace
+
+void AddAutomationCommands(tv::Automation& automation) {
+    auto lookup = std::make_shared<CodeLookup>();
+    automation.AddCommand(
+        "type-otp",
+        [](const tv::Automation::Line& l) -> std::string {
+            size_t n = l.args.size() - 1;
+            if (n < 1 || n > 2 || (n == 2 && l.args[2] != "wrong")) return "usage: type-otp NODE [wrong]";
+            return {};
+        },
+        [lookup](tv::Automation& a, tv::Automation::Step& s) {
+            if (s.phase == 0) {
+                *lookup = CodeLookup{};
+                s.phase = 1;
+            }
+            const std::string session = PhoneOTP_Firebase::Inst ? PhoneOTP_Firebase::Inst->phoneId : std::string();
+            if (session.empty()) {
+                if (s.elapsed >= a.defaultTimeout) s.error = "no phone sign-in is waiting for a code";
+                return false;
+            }
+            if (!lookup->asked || (lookup->answered && lookup->code.empty() && s.elapsed - lookup->askedAt > 0.5)) {
+                // Ask (again: the code may not be listed yet).
+                lookup->asked = true;
+                lookup->answered = false;
+                lookup->askedAt = s.elapsed;
+                tv::HttpRequest req;
+                req.url = tv::auth::CurrentSettings().EmulatorCodesUrl();
+                req.timeoutSeconds = 5;
+                tv::HttpClient().Send(lookup.get(), std::move(req), [lookup, session](const tv::HttpResponse& res) {
+                    lookup->answered = true;
+                    if (!res.ok()) {
+                        lookup->error = "the identity emulator did not list its codes: " + res.error;
+                        return;
+                    }
+                    Json listing = Json::parse(res.body.begin(), res.body.end(), nullptr, false);
+                    lookup->code = CodeFor(listing.is_discarded() ? Json() : listing, session);
+                });
+                return false;
+            }
+            if (!lookup->answered || lookup->code.empty()) {
+                if (s.elapsed >= a.defaultTimeout)
+                    s.error = lookup->error.empty() ? "the identity emulator lists no code for this sign-in"
+                                                    : lookup->error;
+                return false;
+            }
+            tv::Node* n = a.FindNode(s.line->args[1]);
+            if (!tv::Automation::IsShown(n) || !n->input) {
+                if (s.elapsed >= a.defaultTimeout) s.error = s.line->args[1] + " is not a shown input field";
+                return false;
+            }
+            const bool wrong = s.line->args.size() > 2;
+            tv::InputSys().Focus(n);
+            n->input->Set("");
+            n->input->Insert(wrong ? WrongCode(lookup->code) : lookup->code);
+            return true;
+        });
+}
+
+}  // namespace session
