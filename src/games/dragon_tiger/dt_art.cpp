@@ -131,7 +131,7 @@ void CardFace(Node* parent, const CardId& card, Vec2 size) {
     // Corner indices; the lower one is turned round as on a real card.
     for (int corner = 0; corner < 2; ++corner) {
         Node* idx = tv::MakeNode(base, corner ? "Index_BR" : "Index_TL", {0, 0}, {w * 0.26f, h * 0.34f});
-        idx->position = corner ? Vec2{w * 0.34f, h * 0.3f} : Vec2{-w * 0.34f, -h * 0.3f};
+        idx->position = corner ? Vec2{w * 0.355f, h * 0.3f} : Vec2{-w * 0.355f, -h * 0.3f};
         idx->rotation = corner ? 180.f : 0.f;
         idx->blocksRaycasts = false;
         Label(idx, "Rank", {0, -h * 0.065f}, {w * 0.3f, h * 0.2f}, rank, h * 0.17f, ink, true);
@@ -140,24 +140,20 @@ void CardFace(Node* parent, const CardId& card, Vec2 size) {
 
     if (card.rank >= 11) {
         // Court cards: a framed panel with the letter and the suit.
-        Node* frame = Panel(base, "Court", {0, 0}, {w * 0.56f, h * 0.62f}, Color::Rgb(0xfff1c9), w * 0.05f, ink, 2);
+        Node* frame = Panel(base, "Court", {0, 0}, {w * 0.46f, h * 0.6f}, Color::Rgb(0xfff1c9), w * 0.05f, ink, 2);
         frame->Img().gradient = true;
         frame->Img().color2 = Color::Rgb(0xf3cf7a);
         frame->blocksRaycasts = false;
-        Node* crown = Panel(frame, "Band", {0, -h * 0.22f}, {w * 0.5f, h * 0.07f}, ink.WithAlpha(0.85f), 3);
+        Node* crown = Panel(frame, "Band", {0, -h * 0.22f}, {w * 0.4f, h * 0.06f}, ink.WithAlpha(0.85f), 3);
         crown->blocksRaycasts = false;
-        Label(frame, "Letter", {0, -h * 0.03f}, {w * 0.5f, h * 0.3f}, rank, h * 0.27f, ink, true);
+        Label(frame, "Letter", {0, -h * 0.04f}, {w * 0.42f, h * 0.3f}, rank, h * 0.25f, ink, true);
         Suit(frame, "Big", card.suit, {0, h * 0.18f}, w * 0.2f, ink);
     } else {
         const float big = card.rank == 1 ? w * 0.5f : w * 0.4f;
         Suit(base, "Big", card.suit, {0, h * 0.02f}, big, ink);
         if (card.rank == 1) {
             // The ace of spades carries the house's flourish.
-            if (card.suit == 'S') {
-                Node* ring = Shape(base, "Flourish", {0, h * 0.02f}, {w * 0.7f, w * 0.7f}, tv::Shape::Circle, kClear);
-                ring->Img().outlineWidth = 2;
-                ring->Img().outlineColor = kDeepGold;
-            }
+            if (card.suit == 'S') Ring(base, "Flourish", {0, h * 0.02f}, w * 0.74f, 2.5f, kDeepGold);
         }
     }
 }
@@ -232,6 +228,40 @@ void Chip(Node* parent, const std::string& value, float d) {
               edge == kWhite ? kWhite : edge, true)
             ->Txt()
             .shadow = Color{0, 0, 0, 0.6f};
+}
+
+Node* Ring(Node* parent, const std::string& name, Vec2 pos, float d, float width, Color c) {
+    Node* n = tv::MakeNode(parent, name, pos, {d, d});
+    n->blocksRaycasts = false;
+    auto& l = n->Line();
+    l.width = width;
+    l.color = c;
+    const int seg = 48;
+    const float r = (d - width) * 0.5f;
+    for (int i = 0; i <= seg; ++i) {
+        float a = 6.2831853f * i / seg;
+        l.points.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return n;
+}
+
+Node* Outline(Node* parent, const std::string& name, Vec2 pos, Vec2 size, float radius, float width, Color c) {
+    Node* n = tv::MakeNode(parent, name, pos, size);
+    n->blocksRaycasts = false;
+    auto& l = n->Line();
+    l.width = width;
+    l.color = c;
+    const float hx = (size.x - width) * 0.5f, hy = (size.y - width) * 0.5f;
+    const float r = std::clamp(radius, 0.f, std::min(hx, hy));
+    const Vec2 centres[4] = {{hx - r, -hy + r}, {hx - r, hy - r}, {-hx + r, hy - r}, {-hx + r, -hy + r}};
+    const float start[4] = {-90, 0, 90, 180};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 6; ++i) {
+            float a = (start[k] + 15.f * i) * 3.14159265f / 180.f;
+            l.points.push_back({centres[k].x + r * std::cos(a), centres[k].y + r * std::sin(a)});
+        }
+    l.points.push_back(l.points.front());
+    return n;
 }
 
 void Marker(Node* parent, const std::string& sprite, float d) {

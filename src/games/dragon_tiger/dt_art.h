@@ -55,4 +55,10 @@ tv::Node* Panel(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec
 tv::Node* Label(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& text,
                 float fontSize, tv::Color color, bool bold = false);
 
+// Outlines with nothing inside (a shape's own outline fills it): a ring and
+// the edge of a rounded rectangle, drawn as closed lines on the node.
+tv::Node* Ring(tv::Node* parent, const std::string& name, tv::Vec2 pos, float diameter, float width, tv::Color c);
+tv::Node* Outline(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, float radius, float width,
+                  tv::Color c);
+
 }  // namespace dt_art

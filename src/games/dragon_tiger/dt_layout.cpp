@@ -185,10 +185,15 @@ void AddRoarState(Node* ror) {
 Node* WinRing(Node* parent, Vec2 pos, float d) {
     Node* ring = tv::MakeNode(parent, "WinCircleANim", pos, {d, d});
     ring->blocksRaycasts = false;
+    // The image is only the ring's on/off switch; the ring itself is a line.
     ring->Img().shape = tv::Shape::Circle;
     ring->Img().color = tv::kClear;
-    ring->Img().outlineWidth = 5;
-    ring->Img().outlineColor = Color::Rgb(0xffd65a);
+    ring->Line().width = 5;
+    ring->Line().color = Color::Rgb(0xffd65a);
+    for (int i = 0; i <= 48; ++i) {
+        float a = i * 6.2831853f / 48;
+        ring->Line().points.push_back({std::cos(a) * (d * 0.5f - 2.5f), std::sin(a) * (d * 0.5f - 2.5f)});
+    }
     for (int i = 0; i < 10; ++i) {
         float a = i * 6.2831853f / 10;
         Node* spark = tv::MakeNode(ring, "Spark" + std::to_string(i), {std::cos(a) * d * 0.5f, std::sin(a) * d * 0.5f},
@@ -202,10 +207,14 @@ Node* WinRing(Node* parent, Vec2 pos, float d) {
     return ring;
 }
 
-Node* ResultLabel(Node* parent, Vec2 pos) {
-    Node* t = Label(parent, "TxtPlusMinus", pos, {170, 34}, "", 26, Color{0, 1, 0, 1}, true);
+// The result after a payout: a dark pill that pops up with the amount.
+Node* ResultLabel(Node* parent, Vec2 pos, Node*& anim) {
+    anim = Panel(parent, "Win_Plus_Minus_Anim", pos, {124, 36}, Color{0.05f, 0.02f, 0.1f, 0.85f}, 18,
+                 kGold.WithAlpha(0.8f), 1.5f);
+    anim->blocksRaycasts = false;
+    Node* t = Label(anim, "TxtPlusMinus", {0, -1}, {116, 32}, "", 24, Color{0, 1, 0, 1}, true);
     t->Txt().shadow = Color{0, 0, 0, 0.85f};
-    AddResultState(t);
+    AddResultState(anim);
     return t;
 }
 
@@ -223,8 +232,7 @@ DT_Player* Seat(Node* root, int index, Vec2 pos) {
     p->Vip_Ring = Pic(s, "Vip_Ring", {0, -27}, {146, 146}, "vip/ring_0.svg");
     p->Txt_UserName = Label(s, "Txt_UserName", {0, 45}, {120, 22}, "", 17, Color::Rgb(0xf4ead2), true);
     p->TxtChips = Label(s, "TxtChips", {0, 66}, {120, 20}, "", 16, kGold, true);
-    p->TxtPlusMinus = ResultLabel(s, {0, -96});
-    p->Win_Plus_Minus_Anim = p->TxtPlusMinus;
+    p->TxtPlusMinus = ResultLabel(s, {0, -30}, p->Win_Plus_Minus_Anim);
     p->EmptySeat_Sprite = DT_Asset("common/avatar_default.svg");
     return p;
 }
@@ -237,11 +245,9 @@ Node* Area(Node* root, const std::string& side, Vec2 pos, Vec2 size, float pillW
     light = tv::MakeNode(box, side == "dragon" ? "DragonBox_Light" : side == "tie" ? "TieBox_Light" : "TigerBox_Light",
                          {0, 0}, size);
     light->blocksRaycasts = false;
-    Pic(light, "Glow", {0, 0}, {size.x + 90, size.y + 80}, "light.svg")->alpha = 0.8f;
-    Node* frame = Panel(light, "Frame", {0, 0}, {size.x + 6, size.y + 6}, Color{1, 0.9f, 0.5f, 0.12f}, 20,
-                        Color::Rgb(0xffe27a), 5);
-    frame->blocksRaycasts = false;
-    light->AddBehaviour<DT_Glow>();
+    Pic(light, "Glow", {0, 0}, {size.x + 60, size.y + 40}, "light.svg")->alpha = 0.5f;
+    dt_art::Outline(light, "Frame", {0, 0}, {size.x + 12, size.y + 12}, 22, 8, Color::Rgb(0xfff3b0));
+    light->AddBehaviour<DT_Glow>()->low = 0.55f;
     light->SetActive(false);
     Button(box, "USER_SEND_BET_" + side, {0, 0}, size, [dm, side] { dm->USER_SEND_BET(side); });
     std::string totalName = side == "dragon" ? "Txt_Total_Dragon_PlayCoin"
@@ -302,7 +308,7 @@ Node* Roar(Node* root, const std::string& name, Vec2 pos, const std::string& emb
     p.sizeEnd = 2;
     p.colorStart = burst;
     p.colorEnd = Color{1, 0.85f, 0.3f, 0};
-    Pic(r, "Emblem", {0, 0}, {150, 150}, emblem);
+    Pic(r, "Emblem", {0, 0}, {124, 124}, emblem);
     AddRoarState(r);
     r->SetActive(false);
     return r;
@@ -313,7 +319,7 @@ void OnlineRow(Node* row) {
     row->blocksRaycasts = false;
     row->Img().shape = tv::Shape::RoundRect;
     row->Img().cornerRadius = 12;
-    row->Img().color = Color{1, 1, 1, 0.07f};
+    row->Img().color = Color::Rgb(0x2c1f42, 0.95f);
     row->Img().outlineWidth = 1;
     row->Img().outlineColor = kGold.WithAlpha(0.35f);
     auto* r = row->AddBehaviour<DT_PFB_OnlineUser>();
@@ -337,8 +343,7 @@ void FightRow(Node* row) {
     row->Img().color = Color{1, 1, 1, 0.06f};
     auto* r = row->AddBehaviour<DT_PFB_HIST_FIGHT>();
     auto side = [&](float x, Color c, const char* letter, const char* ringName, const char* rankName) {
-        Node* ring = Panel(row, ringName, {x, 0}, {40, 40}, tv::kClear, 20, Color::Rgb(0xffd65a), 3);
-        ring->Img().shape = tv::Shape::Circle;
+        Node* ring = dt_art::Ring(row, ringName, {x, 0}, 40, 3, Color::Rgb(0xffd65a));
         Node* badge = tv::MakeNode(row, std::string(letter) + "_Badge", {x, 0}, {30, 30});
         badge->Img().shape = tv::Shape::Circle;
         badge->Img().color = c;
@@ -435,7 +440,7 @@ void BuildDragonTigerScene(Node& root) {
                         pm->Tiger_Coin_Local_OBJ, dm);
 
     // ---- history strip ----------------------------------------------------------------------
-    Node* strip = Panel(&root, "DT_HistoryManager", {0, 179}, {690, 32}, Color{0, 0, 0, 0.38f}, 16,
+    Node* strip = Panel(&root, "DT_HistoryManager", {0, 179}, {690, 32}, Color::Rgb(0x08170f, 0.82f), 16,
                         kGold.WithAlpha(0.4f), 1.5f);
     strip->blocksRaycasts = false;
     auto* hm = strip->AddBehaviour<DT_HistoryManager>();
@@ -469,21 +474,18 @@ void BuildDragonTigerScene(Node& root) {
     AddChaalState(myPic);
     dm->MyUser_Chal_Pos = myPic;
     dm->My_User_ChalAnim = myPic;
-    pm->Txt_MyUserName = Label(mine, "Txt_MyUserName", {46, -20}, {190, 30}, "", 22, tv::kWhite, true);
+    pm->Txt_MyUserName = Label(mine, "Txt_MyUserName", {50, -20}, {194, 30}, "", 22, tv::kWhite, true);
     pm->Txt_MyUserName->Txt().align = tv::HAlign::Left;
-    Pic(mine, "Coin", {-36, 20}, {28, 28}, "common/coin.svg");
-    pm->Txt_MyUser_Chips = Label(mine, "Txt_MyUser_Chips", {58, 20}, {172, 30}, "", 23, kGold, true);
+    Pic(mine, "Coin", {-38, 20}, {28, 28}, "common/coin.svg");
+    pm->Txt_MyUser_Chips = Label(mine, "Txt_MyUser_Chips", {62, 20}, {170, 30}, "", 23, kGold, true);
     pm->Txt_MyUser_Chips->Txt().align = tv::HAlign::Left;
-    pm->TxtPlusMinus = ResultLabel(mine, {-104, -72});
-    pm->Win_Plus_Minus_Anim = pm->TxtPlusMinus;
+    pm->TxtPlusMinus = ResultLabel(mine, {-104, -4}, pm->Win_Plus_Minus_Anim);
 
     Node* chips = Panel(&root, "Chips", {0, 292}, {560, 104}, kPanelFill, 52, kGold.WithAlpha(0.75f), 2.5f);
     dm->Selected_Bet_Ring = tv::MakeNode(chips, "Selected_Bet_Ring", {0, 0}, {96, 96});
     dm->Selected_Bet_Ring->blocksRaycasts = false;
     Pic(dm->Selected_Bet_Ring, "Glow", {0, 0}, {150, 130}, "light.svg");
-    Node* ringEdge = Panel(dm->Selected_Bet_Ring, "Edge", {0, 0}, {90, 90}, tv::kClear, 45, Color::Rgb(0xffe27a), 4);
-    ringEdge->Img().shape = tv::Shape::Circle;
-    ringEdge->blocksRaycasts = false;
+    dt_art::Ring(dm->Selected_Bet_Ring, "Edge", {0, 0}, 90, 4, Color::Rgb(0xffe27a));
     for (size_t i = 0; i < std::size(dt_art::kChipValues); ++i) {
         const int v = dt_art::kChipValues[i];
         Node* c = Pic(chips, "Coin_" + std::to_string(v), {-220.f + 88.f * i, 0}, {78, 78}, "");
@@ -533,7 +535,7 @@ void BuildDragonTigerScene(Node& root) {
     // ---- top of the table ------------------------------------------------------------------------
     Node* menuBtn = RoundButton(&root, "Open_Manu", {-594, -324}, {});
     for (int i = 0; i < 3; ++i) Panel(menuBtn, "Bar" + std::to_string(i), {0, -10.f + 10 * i}, {28, 5}, kGold, 2.5f);
-    Node* round = Panel(&root, "RoundInfo", {-440, -324}, {220, 44}, Color{0, 0, 0, 0.5f}, 22, kGold.WithAlpha(0.6f), 1.5f);
+    Node* round = Panel(&root, "RoundInfo", {-440, -324}, {220, 44}, Color::Rgb(0x140b06, 0.88f), 22, kGold.WithAlpha(0.6f), 1.5f);
     Label(round, "Caption", {-64, 0}, {70, 24}, "ROUND", 15, kGold, true);
     ui->TxtGameID = Label(round, "TxtGameID", {34, 0}, {130, 30}, "", 19, tv::kWhite, true);
 
@@ -608,19 +610,19 @@ void BuildDragonTigerScene(Node& root) {
     Pic(hb->FindChild("Close_Full_History"), "Icon", {0, 0}, {58, 58}, "common/close.svg");
     hb->FindChild("Close_Full_History")->Img().enabled = false;
     {
-        Node* stats = Panel(hb, "Stats", {-176, -200}, {640, 120}, Color{0, 0, 0, 0.3f}, 16, kGold.WithAlpha(0.3f), 1);
+        Node* stats = Panel(hb, "Stats", {-176, -200}, {640, 120}, Color::Rgb(0x22163a, 0.95f), 16, kGold.WithAlpha(0.35f), 1);
         Pic(stats, "DragonEmblem", {-282, -16}, {64, 64}, "dragon.svg");
         Pic(stats, "TigerEmblem", {282, -16}, {64, 64}, "tiger.svg");
         Node* bar = Panel(stats, "Percentage_Bar", {0, -16}, {460, 30}, dt_art::kTigerBlue, 0, kGold, 2);
         fh->Percentage_Filler = Panel(bar, "Percentage_Filler", {0, 0}, {456, 26}, dt_art::kDragonRed, 0);
         fh->Percentage_Filler->Img().fillMethod = tv::FillMethod::Horizontal;
         fh->Percentage_Filler->Img().fillAmount = 0.5f;
-        fh->Dragon_Percentage = Label(bar, "Dragon_Percentage", {-180, 0}, {80, 26}, "", 19, tv::kWhite, true);
-        fh->Dragon_Percentage->Txt().align = tv::HAlign::Left;
-        Label(bar, "DragonPct", {-120, 0}, {30, 26}, "%", 17, tv::kWhite, true);
-        fh->Tiger_Percentage = Label(bar, "Tiger_Percentage", {180, 0}, {80, 26}, "", 19, tv::kWhite, true);
+        fh->Dragon_Percentage = Label(bar, "Dragon_Percentage", {-180, 0}, {76, 26}, "", 19, tv::kWhite, true);
+        fh->Dragon_Percentage->Txt().align = tv::HAlign::Right;
+        Label(bar, "DragonPct", {-132, 0}, {20, 26}, "%", 17, tv::kWhite, true);
+        fh->Tiger_Percentage = Label(bar, "Tiger_Percentage", {160, 0}, {76, 26}, "", 19, tv::kWhite, true);
         fh->Tiger_Percentage->Txt().align = tv::HAlign::Right;
-        Label(bar, "TigerPct", {214, 0}, {30, 26}, "%", 17, tv::kWhite, true);
+        Label(bar, "TigerPct", {208, 0}, {20, 26}, "%", 17, tv::kWhite, true);
         const char* names[4] = {"DRAGON", "TIE", "TIGER", "ROUNDS"};
         const Color cols[4] = {dt_art::kDragonRed, dt_art::kTieGreen, dt_art::kTigerBlue, Color::Rgb(0x7a5a20)};
         Node** totals[4] = {&fh->Total_Dragon, &fh->Total_Tie, &fh->Total_Tiger, &fh->Total_Count};
@@ -660,7 +662,7 @@ void BuildDragonTigerScene(Node& root) {
             fh->Annal_Box_List.push_back(std::move(col));
         }
 
-        Node* listBox = Panel(hb, "Last_Rounds", {338, 40}, {350, 540}, Color{0, 0, 0, 0.3f}, 16, kGold.WithAlpha(0.3f), 1);
+        Node* listBox = Panel(hb, "Last_Rounds", {338, 40}, {350, 540}, Color::Rgb(0x22163a, 0.95f), 16, kGold.WithAlpha(0.35f), 1);
         Label(listBox, "Caption", {0, -248}, {300, 30}, "LAST ROUNDS", 20, kGold, true);
         Node* list = tv::MakeNode(listBox, "Fight_List", {0, 20}, {340, 490});
         fh->List = list->AddBehaviour<DT_ScrollList>();
