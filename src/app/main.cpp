@@ -1,7 +1,7 @@
 // tavorin: the player's client.
 //
 //   tavorin [--server URL] [--headless] [--script FILE] [--prefs FILE]
-//           [--log FILE] [--size WxH] [--assets DIR]
+//           [--log FILE] [--size WxH] [--assets DIR] [--cache DIR]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +20,14 @@
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "session/automation_commands.h"
+#include "session/packages/packages.h"
 #include "session/session.h"
 #include "session/socket_handler.h"
 
 namespace {
 
 struct Args {
-    std::string server, script, prefs, log, assets = TAVORIN_DEFAULT_ASSETS;
+    std::string server, script, prefs, log, assets = TAVORIN_DEFAULT_ASSETS, cache;
     bool headless = false;
     int width = 1280, height = 720;
 };
@@ -34,7 +35,7 @@ struct Args {
 void Usage() {
     std::fprintf(stderr,
                  "usage: tavorin [--server URL] [--headless] [--script FILE] [--prefs FILE] [--log FILE]"
-                 " [--size WxH] [--assets DIR]\n");
+                 " [--size WxH] [--assets DIR] [--cache DIR]\n");
 }
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -57,6 +58,8 @@ bool Parse(int argc, char** argv, Args& a) {
             if (!value(a.log)) return false;
         } else if (k == "--assets") {
             if (!value(a.assets)) return false;
+        } else if (k == "--cache") {
+            if (!value(a.cache)) return false;
         } else if (k == "--size") {
             std::string s;
             if (!value(s) || std::sscanf(s.c_str(), "%dx%d", &a.width, &a.height) != 2 || a.width < 160 ||
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
         SessionOptions so;
         so.serverOverride = args.server;
         if (!args.server.empty()) so.probeUrl = args.server;
+        packages::SetCacheDir(args.cache);
         session::Build(rt.scenes, so);
         rt.scenes.Load("Splace");
 

@@ -5,6 +5,7 @@
 #include "session/discovery.h"
 #include "session/login_process.h"
 #include "session/overlays.h"
+#include "session/packages/packages.h"
 #include "session/socket_event_manager.h"
 #include "session/socket_event_receiver.h"
 #include "session/socket_handler.h"
@@ -38,6 +39,7 @@ void Build(tv::SceneManager& scenes, const SessionOptions& options) {
     if (!options.probeUrl.empty()) CheckInternetConnection::probeUrl = options.probeUrl;
     root.Add("CheckInternetConnection")->AddBehaviour<CheckInternetConnection>();
     overlays::Build(root);
+    packages::BuildSession(root);
     RegisterScenes(scenes);
 }
 

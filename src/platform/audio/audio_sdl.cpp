@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/packages/asset_path.h"
 
 namespace tv {
 
@@ -81,8 +82,11 @@ class SdlAudio final : public Audio {
         if (it != chunks_.end()) return it->second;
         Mix_Chunk* chunk = nullptr;
         if (SafeClipName(clip)) {
+            // Package clips ("pkg:<key>/...") come from the package's folder.
+            const std::string base = AssetFilePath(dir_, "sounds", clip);
             for (const char* ext : {".ogg", ".wav"}) {
-                std::string path = dir_ + "/" + clip + ext;
+                if (base.empty()) break;
+                std::string path = base + ext;
                 SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
                 if (!rw) continue;
                 chunk = Mix_LoadWAV_RW(rw, 1);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/log.h"
+#include "platform/packages/asset_path.h"
 
 namespace tv {
 
@@ -384,7 +385,12 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed) {
 }
 
 SDL_Surface* SdlRenderer::LoadAssetSurface(const std::string& asset, bool svg, int pxW, int pxH) {
-    std::string path = assetDir_ + "/images/" + asset;
+    // Package pictures ("pkg:<key>/...") come from the package's folder.
+    std::string path = AssetFilePath(assetDir_ + "/images", "images", asset);
+    if (path.empty()) {
+        SDL_SetError("not on the device");
+        return nullptr;
+    }
     if (!svg) return IMG_Load(path.c_str());
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return nullptr;
