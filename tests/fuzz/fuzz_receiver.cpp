@@ -2,8 +2,10 @@
 // response dispatcher, in every scene. Nothing a server sends may crash the
 // client or trip the sanitizers.
 //
-// Input layout: byte 0 picks the scene, byte 1 the mode, byte 2 an event of
-// the routing table; the rest is JSON text (or anything).
+// Input layout: byte 0 picks the scene when its top four bits are set
+// (building a scene costs far more than an answer, so most inputs stay where
+// the last one left the client), byte 1 the mode, byte 2 an event of the
+// routing table; the rest is JSON text (or anything).
 //   mode 0: the rest is the whole payload, as the socket delivers it
 //   mode 1: the rest is the payload as a JSON string (quotes and all)
 //   mode 2: the rest becomes "data" of the picked event, "err" from bit 7
@@ -33,8 +35,10 @@ tvtest::LoginFixture& World() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     auto& f = World();
-    const std::string scene = kScenes[data[0] % std::size(kScenes)];
-    if (f.rt->scenes.ActiveName() != scene) f.Goto(scene);
+    if ((data[0] & 0xF0) == 0xF0) {
+        const std::string scene = kScenes[data[0] % std::size(kScenes)];
+        if (f.rt->scenes.ActiveName() != scene) f.Goto(scene);
+    }
     const uint8_t mode = data[1] % 3;
     const auto& routes = f.receiver->routes;
     const auto& route = routes[data[2] % routes.size()];
