@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/packages/asset_path.h"
+
 // "table.svg" -> the game's picture; "dt_sfx_3" -> the game's sound clip
-// (clips are named without extension). A name with a folder
-// ("common/panel.svg") is a picture of the base client and is kept as it is.
+// (clips are named without extension), both from the downloaded Dragon Tiger
+// package. A name with a folder ("common/panel.svg") is a picture of the base
+// client and is kept as it is.
 inline std::string DT_Asset(std::string_view name) {
     if (name.find('/') != std::string_view::npos) return std::string(name);
-    const bool picture = name.ends_with(".svg") || name.ends_with(".png");
-    return picture ? "dragon_tiger/" + std::string(name) : std::string(name);
+    return tv::PackageAsset("dragon_tiger", name);
 }
 
 // The chip picture for an amount text that has artwork ("100").

@@ -130,7 +130,7 @@ TEST(DTPayout, ChipsGatherOnTheWinnerThenFlyToWinnersAndTheTableResets) {
     EXPECT_EQ(dm->TargetList[1], dm->MyUser_Chal_Pos);
     EXPECT_EQ(dm->TargetList[2], dm->Real_User_Chal_Pos);
     EXPECT_EQ(dm->TargetList[3], pm->Player_Bot_List[1]->node);
-    EXPECT_EQ(DT_SoundManager::Inst->SFXAudio->lastPlayed, "dt_sfx_5");
+    EXPECT_EQ(DT_SoundManager::Inst->SFXAudio->lastPlayed, DT_Asset("dt_sfx_5"));
 
     auto tokens = Tokens(f.N("DragonBox"));
     ASSERT_EQ(tokens.size(), 4u);

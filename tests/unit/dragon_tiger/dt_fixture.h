@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "games/dragon_tiger/dt_assets.h"
 #include "games/dragon_tiger/dt_layout.h"
 #include "games/dragon_tiger/dt_manager.h"
 #include "games/dragon_tiger/dt_random.h"
@@ -17,6 +18,7 @@
 #include "session/socket_handler.h"
 #include "session/state.h"
 #include "support/fixture.h"
+#include "unit/packages/source_package.h"
 
 namespace dttest {
 
@@ -28,6 +30,8 @@ struct Options {
 };
 
 struct DTFixture : tvtest::Fixture {
+    pkgtest::SourcePackage package;  // the game's pictures, as if downloaded
+
     explicit DTFixture(Options o = {}) {
         DT_Random().seed(20240611);
         if (o.storeSwitches) {

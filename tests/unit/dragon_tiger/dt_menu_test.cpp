@@ -36,7 +36,7 @@ TEST(DTSound, MusicPlaysWhenOnAndTheSwitchMutesAndStores) {
     DTFixture f;
     f.Frame();
     auto* bg = DT_SoundManager::Inst->BGAudio;
-    EXPECT_EQ(bg->lastPlayed, "dt_music");
+    EXPECT_EQ(bg->lastPlayed, DT_Asset("dt_music"));
     EXPECT_TRUE(bg->loop);
     EXPECT_TRUE(bg->isPlaying());
     f.Tap(f.N("Music_ON_OFF"));

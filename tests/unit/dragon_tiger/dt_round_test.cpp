@@ -46,7 +46,7 @@ TEST(DTCountdown, CountsDownWithClosingSoundStopBannerAndFreeTime) {
             // The sound is stopped together with the banner.
             if (banners > 0) EXPECT_FALSE(closing->isPlaying()) << "tick " << tick;
         }
-        if (c.soundAt >= 0) EXPECT_EQ(closing->lastPlayed, "dt_sfx_7");
+        if (c.soundAt >= 0) EXPECT_EQ(closing->lastPlayed, DT_Asset("dt_sfx_7"));
     }
 }
 
@@ -79,7 +79,7 @@ TEST(DTReveal, DragonCardTurnsFirstThenTigerWithFacesHalfwayIn) {
     f.Event("DRAGON_TIGER_START_SPIN", {{"win_info", {{"first_card", "heart-12"}, {"second_card", "spade-1"}}}});
     EXPECT_EQ(f.Text("TXT_Timer_Counter"), "Free Time");
     EXPECT_FALSE(f.N("Dragon_FirCard")->active());
-    EXPECT_EQ(DT_SoundManager::Inst->SFXAudio->lastPlayed, "dt_sfx_1");
+    EXPECT_EQ(DT_SoundManager::Inst->SFXAudio->lastPlayed, DT_Asset("dt_sfx_1"));
 
     f.Advance(0.05);
     EXPECT_GT(left->rotationY, 180);
@@ -146,7 +146,7 @@ TEST(DTWinner, LightsAndRoarBySide) {
         EXPECT_EQ(f.N("Dragon_ROR")->active(), c.roar == "Dragon_ROR");
         EXPECT_EQ(f.N("Tiger_ROR")->active(), c.roar == "Tiger_ROR");
         if (!c.roar.empty())
-            EXPECT_EQ(DT_SoundManager::Inst->SFX_OHERS->lastPlayed, c.dragon ? "dt_sfx_3" : "dt_sfx_4");
+            EXPECT_EQ(DT_SoundManager::Inst->SFX_OHERS->lastPlayed, DT_Asset(c.dragon ? "dt_sfx_3" : "dt_sfx_4"));
         f.Advance(1.3);  // 1.85 s
         EXPECT_FALSE(f.N("Dragon_ROR")->active());
         EXPECT_FALSE(f.N("Tiger_ROR")->active());
