@@ -345,6 +345,9 @@ void PackageStore::Transferred(const Op& op, const PackageEntry& e, const HttpRe
         // A resume that brought nothing (a server without ranges, a part that
         // no longer fits) starts from the beginning next time.
         if (op->resumeFrom_ > 0 && FileSize(part) <= op->resumeFrom_) Remove(part);
+        // The archive may have moved (a server that republished its
+        // packages): the next attempt asks for the list again.
+        catalogLoaded_ = false;
         Finish(op, false, "download failed: " + r.error);
         return;
     }

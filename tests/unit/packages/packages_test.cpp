@@ -185,8 +185,9 @@ TEST(PackageDownload, CutAndTamperedTransfersInstallNothingAndCanBeStartedAgain)
     EXPECT_FALSE(f.Active("Tile_DragonTiger/LoadScene"));
     EXPECT_FALSE(f.Find("alertPopup")->IsOpen());
 
-    // Started again it asks only for the rest.
+    // Started again it asks for the list anew, then only for the rest.
     f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+    f.AnswerCatalog(archive);
     ASSERT_NE(f.Transfer(), nullptr);
     EXPECT_EQ(f.Transfer()->req.resumeFrom, static_cast<int64_t>(half));
     f.Deliver(archive);
