@@ -207,6 +207,13 @@ Node* WinRing(Node* parent, Vec2 pos, float d) {
     return ring;
 }
 
+// Server pictures are square; a ring in the colour behind them covers the
+// corners so the picture reads as round under its VIP ring.
+void PictureMask(Node* parent, Vec2 pos, float side, Color behind) {
+    const float inner = side * 0.49f, outer = side * 0.72f;
+    dt_art::Ring(parent, "Pic_Mask", pos, 2 * outer, outer - inner, behind);
+}
+
 // The result after a payout: a dark pill that pops up with the amount.
 Node* ResultLabel(Node* parent, Vec2 pos, Node*& anim) {
     anim = Panel(parent, "Win_Plus_Minus_Anim", pos, {124, 36}, Color{0.05f, 0.02f, 0.1f, 0.85f}, 18,
@@ -229,6 +236,7 @@ DT_Player* Seat(Node* root, int index, Vec2 pos) {
     p->User_PIC = pic->AddBehaviour<IMGLoader>();
     p->Chaal_Anim = pic;
     AddChaalState(pic);
+    PictureMask(pic, {0, 0}, 96, Color::Rgb(0x241436));
     p->Vip_Ring = Pic(s, "Vip_Ring", {0, -27}, {146, 146}, "vip/ring_0.svg");
     p->Txt_UserName = Label(s, "Txt_UserName", {0, 45}, {120, 22}, "", 17, Color::Rgb(0xf4ead2), true);
     p->TxtChips = Label(s, "TxtChips", {0, 66}, {120, 20}, "", 16, kGold, true);
@@ -327,6 +335,7 @@ void OnlineRow(Node* row) {
     Node* pic = Pic(row, "UserPIC", {-180, 0}, {46, 46}, "common/avatar_default.svg");
     pic->Img().preserveAspect = true;
     r->UserPIC = pic->AddBehaviour<IMGLoader>();
+    PictureMask(pic, {0, 0}, 46, Color::Rgb(0x2c1f42));
     r->Vip_Ring = Pic(row, "Vip_Ring", {-180, 0}, {70, 70}, "vip/ring_0.svg");
     r->Txt_Name = Label(row, "Txt_Name", {-40, 0}, {200, 30}, "", 21, tv::kWhite, true);
     r->Txt_Name->Txt().align = tv::HAlign::Left;
@@ -470,6 +479,7 @@ void BuildDragonTigerScene(Node& root) {
     Node* myPic = Pic(mine, "User_Pic", {-104, 0}, {78, 78}, "common/avatar_default.svg");
     myPic->Img().preserveAspect = true;
     pm->User_Pic = myPic->AddBehaviour<IMGLoader>();
+    PictureMask(myPic, {0, 0}, 78, Color::Rgb(0x160f24));
     pm->User_Vip_Ring = Pic(mine, "User_Vip_Ring", {-104, 0}, {118, 118}, "vip/ring_0.svg");
     AddChaalState(myPic);
     dm->MyUser_Chal_Pos = myPic;
@@ -535,9 +545,10 @@ void BuildDragonTigerScene(Node& root) {
     // ---- top of the table ------------------------------------------------------------------------
     Node* menuBtn = RoundButton(&root, "Open_Manu", {-594, -324}, {});
     for (int i = 0; i < 3; ++i) Panel(menuBtn, "Bar" + std::to_string(i), {0, -10.f + 10 * i}, {28, 5}, kGold, 2.5f);
-    Node* round = Panel(&root, "RoundInfo", {-440, -324}, {220, 44}, Color::Rgb(0x140b06, 0.88f), 22, kGold.WithAlpha(0.6f), 1.5f);
-    Label(round, "Caption", {-64, 0}, {70, 24}, "ROUND", 15, kGold, true);
-    ui->TxtGameID = Label(round, "TxtGameID", {34, 0}, {130, 30}, "", 19, tv::kWhite, true);
+    Node* round = Panel(&root, "RoundInfo", {-382, -324}, {330, 44}, Color::Rgb(0x140b06, 0.88f), 22, kGold.WithAlpha(0.6f), 1.5f);
+    Label(round, "Caption", {-124, 0}, {64, 24}, "ROUND", 15, kGold, true);
+    ui->TxtGameID = Label(round, "TxtGameID", {34, 0}, {244, 30}, "", 17, tv::kWhite, true);
+    ui->TxtGameID->Txt().align = tv::HAlign::Left;
 
     Node* timerPill = Panel(&root, "TimerPill", {0, -328}, {340, 46}, Color::Rgb(0x1a0f08, 0.9f), 23, kGold, 2.5f);
     timerPill->Img().gradient = true;
