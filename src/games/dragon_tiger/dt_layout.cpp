@@ -555,6 +555,7 @@ void BuildDragonTigerScene(Node& root) {
     timerPill->Img().color2 = Color::Rgb(0x3b2410, 0.95f);
     timer->TXT_Timer_Counter = Label(timerPill, "TXT_Timer_Counter", {0, -1}, {316, 36}, "", 23, Color::Rgb(0xffe7a0), true);
     timer->TXT_Timer_Counter->Txt().shadow = Color{0, 0, 0, 0.8f};
+    timer->TXT_Timer_Counter->Txt().text = "Joining the table...";
 
     Node* histBtn = RoundButton(&root, "Open_Full_History", {526, -324}, {});
     for (int r = 0; r < 3; ++r)
@@ -750,5 +751,4 @@ void BuildDragonTigerScene(Node& root) {
     GoldButton(lb, "BTN_YES", {-120, 90}, {200, 64}, "LEAVE", "common/button_red.svg", [exit] { exit->BTN_YES(); });
     GoldButton(lb, "Close_Popup", {120, 90}, {200, 64}, "STAY", "common/button_green.svg", [exit] { exit->Close_Popup(); });
 
-    (void)sound;
 }

@@ -44,9 +44,13 @@ TEST(DTCountdown, CountsDownWithClosingSoundStopBannerAndFreeTime) {
             for (int b : c.bannerAt) banners += static_cast<int>(tick) >= b;
             EXPECT_EQ(*stopBanners, banners) << "tick " << tick;
             // The sound is stopped together with the banner.
-            if (banners > 0) EXPECT_FALSE(closing->isPlaying()) << "tick " << tick;
+            if (banners > 0) {
+                EXPECT_FALSE(closing->isPlaying()) << "tick " << tick;
+            }
         }
-        if (c.soundAt >= 0) EXPECT_EQ(closing->lastPlayed, DT_Asset("dt_sfx_7"));
+        if (c.soundAt >= 0) {
+            EXPECT_EQ(closing->lastPlayed, DT_Asset("dt_sfx_7"));
+        }
     }
 }
 
@@ -145,8 +149,9 @@ TEST(DTWinner, LightsAndRoarBySide) {
         f.Advance(0.1);  // 0.55 s
         EXPECT_EQ(f.N("Dragon_ROR")->active(), c.roar == "Dragon_ROR");
         EXPECT_EQ(f.N("Tiger_ROR")->active(), c.roar == "Tiger_ROR");
-        if (!c.roar.empty())
+        if (!c.roar.empty()) {
             EXPECT_EQ(DT_SoundManager::Inst->SFX_OHERS->lastPlayed, DT_Asset(c.dragon ? "dt_sfx_3" : "dt_sfx_4"));
+        }
         f.Advance(1.3);  // 1.85 s
         EXPECT_FALSE(f.N("Dragon_ROR")->active());
         EXPECT_FALSE(f.N("Tiger_ROR")->active());
