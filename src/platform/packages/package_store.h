@@ -44,6 +44,8 @@ public:
     // Share of the archive's bytes on the device, 0..1.
     float PercentComplete() const { return progress_; }
     const std::string& error() const { return error_; }
+    // Bytes kept from an earlier attempt that was cut, not fetched again.
+    int64_t resumedFrom() const { return resumeFrom_; }
 
 private:
     friend class PackageStore;

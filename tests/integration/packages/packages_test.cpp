@@ -141,9 +141,12 @@ TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackends
         // Again at full speed: it starts where the cut left it.
         ASSERT_EQ(server.Admin("/admin/packages/throttle", {{"bytesPerSecond", 0}}), 200);
         h = store.Download("dragon_tiger");
-        EXPECT_GE(h->PercentComplete(), cutAt * 0.99f);
         ASSERT_TRUE(PollUntil(*http, [&] { return h->IsDone(); }, 30));
         ASSERT_EQ(h->status(), tv::PackageDownload::Status::Succeeded) << h->error();
+        const tv::PackageEntry* entry = store.Find("dragon_tiger");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_GT(h->resumedFrom(), 0);
+        EXPECT_NEAR(static_cast<double>(h->resumedFrom()) / entry->size, cutAt, 0.01);
         EXPECT_TRUE(store.IsCurrent("dragon_tiger"));
 
         // The real backends find the game's picture and clip in the package.

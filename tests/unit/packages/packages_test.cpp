@@ -5,6 +5,7 @@
 
 #include "package_fixture.h"
 #include "platform/packages/asset_path.h"
+#include "session/packages/addressable_assets_manager.h"
 
 namespace {
 
@@ -305,6 +306,36 @@ TEST(PackageDownload, ARejoinIntoAMissingPackageFetchesItThenEntersTheGame) {
     f.Frame();
     f.Frame();
     EXPECT_EQ(f.Scene(), "DragonTiger");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AddressableAssets, StartPutsTheReferencedObjectAtTheSceneRootOnlyWhenItsPackageIsHere) {
+    PackageFixture f;
+    packages::RegisterObject("DT_Banner", [](tv::Node& parent) {
+        tv::Node* n = parent.Add("DT_Banner");
+        n->Img().sprite = tv::PackageAsset("dragon_tiger", "table.svg");
+        return n;
+    });
+    f.EnterLobby();
+    auto place = [&](const std::string& holder) {
+        auto* m = f.rt->scenes.ActiveRoot()->Add("Games")->Add(holder)->AddBehaviour<AddressableAssetsManager>();
+        m->assetRef = {"dragon_tiger", "DT_Banner"};
+        f.Frame();
+        return m;
+    };
+    EXPECT_EQ(place("Before")->instance, nullptr);
+
+    const std::string archive = pkgtest::DragonTigerArchive();
+    f.AnswerCatalog(archive);
+    f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+    f.Deliver(archive);
+    f.Frame();
+    AddressableAssetsManager* m = place("After");
+    ASSERT_NE(m->instance, nullptr);
+    EXPECT_EQ(m->instance->parent, f.rt->scenes.ActiveRoot());
 }
 
 }  // namespace
