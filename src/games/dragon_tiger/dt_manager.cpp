@@ -211,7 +211,7 @@ void DT_Manager::Kill_Win_Coins() {
 // ---- seats ----------------------------------------------------------------------------
 
 void DT_Manager::SEAT_USER(const Json& data) {
-    auto id = jv::Str(data, "_id", "DRAGON_TIGER_JOIN_USERS");
+    auto id = dt_seat::PlayerId(data, "DRAGON_TIGER_JOIN_USERS");
     if (!id || *id == DT_LocalUserId()) return;
     if (jv::BoolOr(data, "is_robot", false)) return;  // robots are seated by the server's lists
     for (DT_Player* seat : Total_Player_OBJ_List)

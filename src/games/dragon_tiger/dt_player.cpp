@@ -16,6 +16,17 @@
 
 namespace dt_seat {
 
+std::optional<std::string> PlayerId(const Json& player, const char* where) {
+    const Json* id = jv::Member(player, "_id");
+    if (!id || !(id->is_string() || id->is_number())) {
+        tv::log::Line(std::string(where) + ": player without a usable \"_id\"");
+        return std::nullopt;
+    }
+    std::string text = jv::Text(*id);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
 std::string VipRing(int32_t level) {
     if (!GS::Inst || GS::Inst->VIP_RING_LIST.empty()) return {};
     const auto& rings = GS::Inst->VIP_RING_LIST;
@@ -81,7 +92,7 @@ void DT_Player::OnDisable() {
 }
 
 void DT_Player::SET_PLAYER_DATA(const Json& player) {
-    auto id = jv::Str(player, "_id", "DT_Player");
+    auto id = dt_seat::PlayerId(player, "DT_Player");
     if (!id) return;  // nobody to seat
     ID = *id;
     if (Txt_UserName) Txt_UserName->Txt().text = jv::Str(player, "user_name", "DT_Player").value_or("");

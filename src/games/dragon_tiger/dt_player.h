@@ -46,6 +46,8 @@ private:
 
 // Shared by the seats and the player's own panel.
 namespace dt_seat {
+// A player object's "_id": a text or a number; anything else is no id.
+std::optional<std::string> PlayerId(const Json& player, const char* where);
 // The picture of a VIP level; level 0 for one that has none.
 std::string VipRing(int32_t level);
 // A balance label read back as a number: group separators are allowed, empty

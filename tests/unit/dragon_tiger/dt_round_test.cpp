@@ -2,6 +2,7 @@
 
 #include "dt_fixture.h"
 #include "games/dragon_tiger/dt_card_view.h"
+#include "games/dragon_tiger/dt_player.h"
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "games/dragon_tiger/dt_ui_manager.h"
 
@@ -172,6 +173,39 @@ TEST(DTWinner, RoundSetUpOpensTheVsScreenAndResetsTheTable) {
     f.Advance(0.15);
     EXPECT_FALSE(f.N("VS_SCREEN")->IsOpen());
     EXPECT_TRUE(f.N("Dragon_FirCard")->active());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DTBadData, MalformedEventsLeaveTheSeatsAloneAndTheTablePlaysOn) {
+    DTFixture f;
+    f.Join(15, {dttest::Player("s1", 300)});
+    const char* events[] = {"DRAGON_TIGER_GAME_INFO",     "DRAGON_TIGER_INIT_GAME",        "DRAGON_TIGER_GAME_TIMER_START",
+                            "DRAGON_TIGER_BET_INFO",      "DRAGON_TIGER_START_SPIN",       "DRAGON_TIGER_WINNER_DECLARE",
+                            "DRAGON_TIGER_WINNERS_INFO",  "DRAGON_TIGER_JOIN_USERS",       "DRAGON_TIGER_LEAVE_USERS",
+                            "DRAGON_TIGER_JOINED_USER_LISTS", "DRAGON_TIGER_RESULT_HISTORY", "UPDATED_WALLET"};
+    const Json junk[] = {nullptr, 42, "text", Json::array({1, 2}),
+                         {{"timer", "soon"}, {"join_robots", "none"}, {"user_lists", {1, "x", nullptr}},
+                          {"user_id", {{"a", 1}}}, {"side", 7}, {"user_total_bet", "lots"},
+                          {"win_info", {{"first_card", 5}}}, {"users_bets", {{"s1", "much"}, {"", 10}}},
+                          {"last_win_cards", {nullptr, 3}}, {"figth", {"|", "&", ""}}, {"annal", {{{"result", 9}}}},
+                          {"summanry", "x"}, {"result_sums", {7}}, {"user_joins", {{{"_id", nullptr}}}},
+                          {"_id", Json::array()}, {"total_wallet", "rich"}, {"wallet", "-"}}};
+    for (const char* en : events)
+        for (const Json& d : junk) {
+            f.Event(en, d);
+            f.Advance(0.05);
+        }
+    f.Advance(2.0);
+    std::vector<std::string> ids;
+    for (DT_Player* p : DT_Manager::Inst->Total_Player_OBJ_List) ids.push_back(p->ID);
+    EXPECT_EQ(ids, (std::vector<std::string>{"s1", "", "", "", "", ""}));
+    f.Event("DRAGON_TIGER_GAME_TIMER_START", {{"game_id", "DT9"}, {"timer", 5}});
+    EXPECT_EQ(f.Text("TXT_Timer_Counter"), "Start Betting : 5s");
+    f.Event("DRAGON_TIGER_BET_INFO", {{"user_id", "s1"}, {"side", "tiger"}, {"user_total_bet", "100"}, {"tiger", "100"}});
+    EXPECT_EQ(f.Text("Txt_Total_Tiger_PlayCoin"), "100");
 }
 
 }  // namespace
