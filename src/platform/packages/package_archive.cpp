@@ -16,7 +16,9 @@ namespace tv::packages {
 
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 struct FdCloser {
     int fd = -1;
@@ -44,7 +46,8 @@ bool Steps(const std::string& name, std::vector<std::string>& out) {
     return true;
 }
 
-bool MakeDirs(const std::string& root, const std::vector<std::string>& steps, size_t count, std::string& error) {
+bool MakeDirs(const std::string& root, const std::vector<std::string>& steps, size_t count,
+              std::string& error) {
     std::string path = root;
     for (size_t i = 0; i < count; ++i) {
         path += "/" + steps[i];
@@ -54,7 +57,7 @@ bool MakeDirs(const std::string& root, const std::vector<std::string>& steps, si
             return false;
         }
         // Only a real folder of our own making is walked into.
-        struct stat st{};
+        struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             error = "entry " + path + " is in the way of a folder";
             return false;

@@ -48,7 +48,7 @@ std::string ReadSmall(const std::string& path) {
 }
 
 int64_t FileSize(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
 }
@@ -73,7 +73,9 @@ void Remove(const std::string& path) {
     fs::remove_all(path, ec);
 }
 
-std::string Bytes(int64_t bytes) { return std::to_string(bytes) + " bytes"; }
+std::string Bytes(int64_t bytes) {
+    return std::to_string(bytes) + " bytes";
+}
 
 }  // namespace
 
@@ -92,7 +94,9 @@ PackageStore::PackageStore(Options options)
     Remove(dir_ + "/.staging");
 }
 
-PackageStore::~PackageStore() { HttpClient().CancelOwner(this); }
+PackageStore::~PackageStore() {
+    HttpClient().CancelOwner(this);
+}
 
 std::string PackageStore::DefaultCacheDir() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -113,8 +117,7 @@ Subscription PackageStore::FetchCatalog(std::function<void(bool ok)> done) {
     waiters_->list.emplace_back(id, std::move(done));
     std::weak_ptr<Waiters> weak = waiters_;
     Subscription sub([weak, id] {
-        if (auto w = weak.lock())
-            std::erase_if(w->list, [id](const auto& p) { return p.first == id; });
+        if (auto w = weak.lock()) std::erase_if(w->list, [id](const auto& p) { return p.first == id; });
     });
     if (!catalogHttp_) StartFetch();
     return sub;
@@ -186,7 +189,8 @@ bool PackageStore::SetCatalog(const std::string& jsonText, std::string* error) {
         } else {
             if (v.contains("url") && v["url"].is_string()) e.url = v["url"].get<std::string>();
             if (v.contains("size") && v["size"].is_number_integer()) e.size = v["size"].get<int64_t>();
-            if (v.contains("sha256") && v["sha256"].is_string()) e.sha256 = Lower(v["sha256"].get<std::string>());
+            if (v.contains("sha256") && v["sha256"].is_string())
+                e.sha256 = Lower(v["sha256"].get<std::string>());
             if (v.contains("scene") && v["scene"].is_string()) e.scene = v["scene"].get<std::string>();
             if (!IsHttpUrl(e.url))
                 why = "address is not http(s)";
@@ -213,7 +217,9 @@ const PackageEntry* PackageStore::Find(const std::string& key) const {
 
 // ---- on the device --------------------------------------------------------
 
-std::string PackageStore::PackageDir(const std::string& key) const { return dir_ + "/" + key; }
+std::string PackageStore::PackageDir(const std::string& key) const {
+    return dir_ + "/" + key;
+}
 
 std::string PackageStore::PartialPath(const PackageEntry& e) const {
     return dir_ + "/.partial/" + e.key + "-" + e.sha256 + ".part";
@@ -227,7 +233,9 @@ std::string PackageStore::InstalledHash(const std::string& key) const {
     return IsHex64(sha) ? sha : std::string();
 }
 
-bool PackageStore::IsInstalled(const std::string& key) const { return !InstalledHash(key).empty(); }
+bool PackageStore::IsInstalled(const std::string& key) const {
+    return !InstalledHash(key).empty();
+}
 
 bool PackageStore::IsCurrent(const std::string& key) const {
     const PackageEntry* e = Find(key);

@@ -9,9 +9,9 @@
 #include "session/packages/preload_addressable.h"
 
 class AddressableAssetsManager : public tv::Behaviour {
-public:
-    AssetReference assetRef;            // key of the package, name of the object
-    tv::Node* instance = nullptr;       // what Start made
+  public:
+    AssetReference assetRef;       // key of the package, name of the object
+    tv::Node* instance = nullptr;  // what Start made
 
     // Instantiates the referenced object at the scene's root (no parent of
     // its own); a package that is not on the device instantiates nothing.

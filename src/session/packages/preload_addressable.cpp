@@ -20,7 +20,9 @@ namespace {
 constexpr const char* kNoInternet = "Please check internet connection..!";
 }
 
-bool AssetReference::RuntimeKeyIsValid() const { return tv::ValidPackageKey(key); }
+bool AssetReference::RuntimeKeyIsValid() const {
+    return tv::ValidPackageKey(key);
+}
 
 std::string PreloadAddressable::SizeText(int64_t bytes) {
     static const char* units[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB"};
@@ -205,4 +207,6 @@ void PreloadAddressable::ShowBar(bool on) {
     if (progressBarGo) progressBarGo->SetActive(on);
 }
 
-std::string PreloadAddressable::Title() const { return tile ? tile->title : assetRef.name; }
+std::string PreloadAddressable::Title() const {
+    return tile ? tile->title : assetRef.name;
+}

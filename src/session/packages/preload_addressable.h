@@ -20,7 +20,7 @@ struct AssetReference {
 };
 
 class PreloadAddressable : public tv::Behaviour {
-public:
+  public:
     tv::PackageHandle asyncHandle;
     AssetReference assetRef;
     std::string assetKey;
@@ -30,7 +30,7 @@ public:
     tv::Node* downloadBtn = nullptr;
     tv::Node* progressBarGo = nullptr;
     tv::Node* progressBar = nullptr;
-    tv::Event<float> ProgressEvent;  // for progress listeners; nothing raises it
+    tv::Event<float> ProgressEvent;   // for progress listeners; nothing raises it
     tv::Event<bool> CompletionEvent;  // true: downloaded; false: the download failed
     // The lobby tile these controls belong to: it swaps its DownloadScene and
     // LoadScene buttons and carries the game's name for messages.
@@ -49,7 +49,7 @@ public:
     // 0.4237 -> "Downloading..42.37%".
     static std::string DownloadingText(float fraction);
 
-private:
+  private:
     tv::Task StatusSequence();
     void ShowNeedsDownload(bool needs);
     void SetSize(const std::string& text);

@@ -68,7 +68,9 @@ bool PollUntil(tv::Http& http, const std::function<bool()>& done, double seconds
     return true;
 }
 
-std::string BaseUrl(const tv::nettest::DevServer& s) { return "http://127.0.0.1:" + std::to_string(s.port()) + "/"; }
+std::string BaseUrl(const tv::nettest::DevServer& s) {
+    return "http://127.0.0.1:" + std::to_string(s.port()) + "/";
+}
 
 TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage) {
     tv::nettest::DevServer server;
@@ -89,18 +91,21 @@ TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage
                              "click Tile_DragonTiger/DownloadScene\n"
                              "wait-for Tile_DragonTiger/progressBarGo\n"
                              "wait 0.5\n"
-                             "screenshot " + shots + "/package_downloading.png\n"
-                             "expect-text Tile_DragonTiger/progressText \"Completed dragon_tiger\"\n"
-                             "expect-text CommenMSG/txtHeader Success..!\n"
-                             "expect-closed Tile_DragonTiger/DownloadScene\n"
-                             "click Tile_DragonTiger/LoadScene\n"
-                             "wait-scene DragonTiger 20\n"
-                             "wait 3.2\n"
-                             "screenshot " + shots + "/package_table.png\n";
+                             "screenshot " +
+                                 shots +
+                                 "/package_downloading.png\n"
+                                 "expect-text Tile_DragonTiger/progressText \"Completed dragon_tiger\"\n"
+                                 "expect-text CommenMSG/txtHeader Success..!\n"
+                                 "expect-closed Tile_DragonTiger/DownloadScene\n"
+                                 "click Tile_DragonTiger/LoadScene\n"
+                                 "wait-scene DragonTiger 20\n"
+                                 "wait 3.2\n"
+                                 "screenshot " +
+                                 shots + "/package_table.png\n";
     const std::string log = tmp + "/client.log";
-    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server", BaseUrl(server),
-                        "--script", script, "--prefs", tmp + "/prefs.json", "--cache", cache, "--log",
-                        tmp + "/debug.log", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
+                        BaseUrl(server), "--script", script, "--prefs", tmp + "/prefs.json", "--cache", cache,
+                        "--log", tmp + "/debug.log", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
                        120, log);
     EXPECT_EQ(rc, 0) << ReadAll(log) << ReadAll(tmp + "/debug.log");
 
@@ -129,10 +134,12 @@ TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackends
         // Cut while it trickles in: nothing is installed, the bytes so far stay.
         ASSERT_EQ(server.Admin("/admin/packages/throttle", {{"bytesPerSecond", 60000}}), 200);
         tv::PackageHandle h = store.Download("dragon_tiger");
-        ASSERT_TRUE(PollUntil(*http, [&] { return h->PercentComplete() > 0.1f || h->IsDone(); }, 30));
+        ASSERT_TRUE(PollUntil(
+            *http, [&] { return h->PercentComplete() > 0.1f || h->IsDone(); }, 30));
         ASSERT_FALSE(h->IsDone());
         ASSERT_EQ(server.Admin("/admin/packages/cut", Json::object()), 200);
-        ASSERT_TRUE(PollUntil(*http, [&] { return h->IsDone(); }, 30));
+        ASSERT_TRUE(PollUntil(
+            *http, [&] { return h->IsDone(); }, 30));
         EXPECT_EQ(h->status(), tv::PackageDownload::Status::Failed);
         EXPECT_FALSE(store.IsInstalled("dragon_tiger"));
         EXPECT_FALSE(fs::exists(tmp + "/cache/dragon_tiger"));
@@ -141,7 +148,8 @@ TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackends
         // Again at full speed: it starts where the cut left it.
         ASSERT_EQ(server.Admin("/admin/packages/throttle", {{"bytesPerSecond", 0}}), 200);
         h = store.Download("dragon_tiger");
-        ASSERT_TRUE(PollUntil(*http, [&] { return h->IsDone(); }, 30));
+        ASSERT_TRUE(PollUntil(
+            *http, [&] { return h->IsDone(); }, 30));
         ASSERT_EQ(h->status(), tv::PackageDownload::Status::Succeeded) << h->error();
         const tv::PackageEntry* entry = store.Find("dragon_tiger");
         ASSERT_NE(entry, nullptr);
@@ -159,7 +167,8 @@ TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackends
             o.headless = true;
             o.assetDir = std::string(TAVORIN_BINARY_DIR) + "/assets";
             ASSERT_TRUE(platform.Init(o));
-            tv::TextureId table = platform.renderer().LoadTexture(tv::PackageAsset("dragon_tiger", "table.svg"));
+            tv::TextureId table =
+                platform.renderer().LoadTexture(tv::PackageAsset("dragon_tiger", "table.svg"));
             ASSERT_NE(table, 0u);
             EXPECT_EQ(platform.renderer().TextureSize(table).x, 1280.f);
             EXPECT_EQ(platform.renderer().LoadTexture("pkg:roulette/wheel.svg"), 0u);
@@ -175,7 +184,8 @@ TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackends
         ASSERT_EQ(server.Admin("/admin/packages/tamper", {{"key", "dragon_tiger"}}), 200);
         tv::PackageStore store({tmp + "/other", [&] { return catalog; }});
         tv::PackageHandle h = store.Download("dragon_tiger");
-        ASSERT_TRUE(PollUntil(*http, [&] { return h->IsDone(); }, 30));
+        ASSERT_TRUE(PollUntil(
+            *http, [&] { return h->IsDone(); }, 30));
         EXPECT_EQ(h->status(), tv::PackageDownload::Status::Failed);
         EXPECT_NE(h->error().find("sha256"), std::string::npos) << h->error();
         EXPECT_FALSE(store.IsInstalled("dragon_tiger"));

@@ -19,9 +19,18 @@ TEST(PackageTexts, SizesAndPercentages) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0B"},          {1, "1B"},           {1023, "1023B"},        {1024, "1KB"},
-        {1536, "1.5KB"},    {1024 * 1024, "1MB"}, {5000000, "4.8MB"},    {-1536, "-1.5KB"},
-        {1100, "1.1KB"},    {1126, "1.1KB"},     {int64_t{3} << 40, "3TB"}, {LLONG_MAX, "8EB"},
+        {0, "0B"},
+        {1, "1B"},
+        {1023, "1023B"},
+        {1024, "1KB"},
+        {1536, "1.5KB"},
+        {1024 * 1024, "1MB"},
+        {5000000, "4.8MB"},
+        {-1536, "-1.5KB"},
+        {1100, "1.1KB"},
+        {1126, "1.1KB"},
+        {int64_t{3} << 40, "3TB"},
+        {LLONG_MAX, "8EB"},
         {LLONG_MIN, "-8EB"},
     };
     for (const Case& c : cases) EXPECT_EQ(PreloadAddressable::SizeText(c.bytes), c.text) << c.bytes;
@@ -84,8 +93,8 @@ TEST(PackageArchive, RefusesEveryEntryThatWouldLeaveTheFolder) {
 
     // What a package holds comes out as it went in.
     const std::string archive = base + "/good.tar.gz";
-    std::ofstream(archive, std::ios::binary)
-        << pkgtest::MakeArchive({{"./manifest.json", 'f', "{}"}, {"images/", 'd', ""}, {"images/a.svg", 'f', "<svg/>"}});
+    std::ofstream(archive, std::ios::binary) << pkgtest::MakeArchive(
+        {{"./manifest.json", 'f', "{}"}, {"images/", 'd', ""}, {"images/a.svg", 'f', "<svg/>"}});
     fs::create_directories(base + "/good");
     std::string error;
     ASSERT_TRUE(tv::packages::ExtractArchive(archive, base + "/good", error)) << error;
@@ -110,7 +119,8 @@ TEST(PackageDownload, TileShowsSizeThenAMonotoneBarAndInstallsTheVerifiedPackage
     f.AnswerCatalog(archive);
     EXPECT_EQ(f.Text("Tile_DragonTiger/sizeTxt"), PreloadAddressable::SizeText(archive.size()));
     EXPECT_EQ(f.Tile()->downloadSize, static_cast<int64_t>(archive.size()));
-    EXPECT_EQ(std::count(f.http.urls.begin(), f.http.urls.end(), "http://127.0.0.1:3000/packages/catalog.json"), 1);
+    EXPECT_EQ(
+        std::count(f.http.urls.begin(), f.http.urls.end(), "http://127.0.0.1:3000/packages/catalog.json"), 1);
 
     f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
     EXPECT_TRUE(DownloadFlagManager::Instance->IsInDownloading("dragon_tiger"));
@@ -143,7 +153,8 @@ TEST(PackageDownload, TileShowsSizeThenAMonotoneBarAndInstallsTheVerifiedPackage
     // Installed: the scene's asset names reach the package folder, and the
     // size query now says nothing is left.
     EXPECT_TRUE(f.store->IsCurrent("dragon_tiger"));
-    const std::string table = tv::AssetFilePath("/nowhere", "images", tv::PackageAsset("dragon_tiger", "table.svg"));
+    const std::string table =
+        tv::AssetFilePath("/nowhere", "images", tv::PackageAsset("dragon_tiger", "table.svg"));
     EXPECT_EQ(table, f.cache + "/dragon_tiger/images/table.svg");
     EXPECT_TRUE(fs::exists(table));
     EXPECT_TRUE(fs::exists(tv::AssetFilePath("/nowhere", "sounds", "pkg:dragon_tiger/dt_sfx_3") + ".ogg"));
@@ -168,34 +179,33 @@ TEST(PackageDownload, TileShowsSizeThenAMonotoneBarAndInstallsTheVerifiedPackage
 TEST(PackageDownload, CutAndTamperedTransfersInstallNothingAndCanBeStartedAgain) {
     const std::string archive = pkgtest::DragonTigerArchive();
     {
-    PackageFixture f;
-    f.EnterLobby();
-    f.AnswerCatalog(archive);
-    f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+        PackageFixture f;
+        f.EnterLobby();
+        f.AnswerCatalog(archive);
+        f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
 
-    // Cut half-way: the tile keeps its percentage, nothing counts as present.
-    const size_t half = archive.size() / 2;
-    f.Stream(archive, half);
-    f.Frame();
-    const std::string shown = f.Text("Tile_DragonTiger/progressText");
-    f.End("Recv failure: Connection reset by peer");
-    f.Frame();
-    f.ExpectNothingInstalled();
-    EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"), shown);
-    EXPECT_TRUE(f.Active("Tile_DragonTiger/DownloadScene"));
-    EXPECT_FALSE(f.Active("Tile_DragonTiger/LoadScene"));
-    EXPECT_FALSE(f.Find("alertPopup")->IsOpen());
+        // Cut half-way: the tile keeps its percentage, nothing counts as present.
+        const size_t half = archive.size() / 2;
+        f.Stream(archive, half);
+        f.Frame();
+        const std::string shown = f.Text("Tile_DragonTiger/progressText");
+        f.End("Recv failure: Connection reset by peer");
+        f.Frame();
+        f.ExpectNothingInstalled();
+        EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"), shown);
+        EXPECT_TRUE(f.Active("Tile_DragonTiger/DownloadScene"));
+        EXPECT_FALSE(f.Active("Tile_DragonTiger/LoadScene"));
+        EXPECT_FALSE(f.Find("alertPopup")->IsOpen());
 
-    // Started again it asks for the list anew, then only for the rest.
-    f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
-    f.AnswerCatalog(archive);
-    ASSERT_NE(f.Transfer(), nullptr);
-    EXPECT_EQ(f.Transfer()->req.resumeFrom, static_cast<int64_t>(half));
-    f.Deliver(archive);
-    f.Frame();
-    EXPECT_TRUE(f.store->IsCurrent("dragon_tiger"));
-    EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"), "Completed dragon_tiger");
-
+        // Started again it asks for the list anew, then only for the rest.
+        f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+        f.AnswerCatalog(archive);
+        ASSERT_NE(f.Transfer(), nullptr);
+        EXPECT_EQ(f.Transfer()->req.resumeFrom, static_cast<int64_t>(half));
+        f.Deliver(archive);
+        f.Frame();
+        EXPECT_TRUE(f.store->IsCurrent("dragon_tiger"));
+        EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"), "Completed dragon_tiger");
     }
 
     // Bytes that do not match the listed hash install nothing.
@@ -250,8 +260,9 @@ TEST(PackageDownload, ATileCreatedDuringADownloadShowsTheBarAtOnceAndSharesIt) {
     f.Goto("Login");
     f.EnterLobby();
     EXPECT_TRUE(f.Active("Tile_DragonTiger/progressBarGo"));
-    EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"),
-              PreloadAddressable::DownloadingText(static_cast<float>(archive.size() * 3 / 10) / archive.size()));
+    EXPECT_EQ(
+        f.Text("Tile_DragonTiger/progressText"),
+        PreloadAddressable::DownloadingText(static_cast<float>(archive.size() * 3 / 10) / archive.size()));
     int transfers = 0;
     for (const auto& u : f.http.urls) transfers += u.find(".tar.gz") != std::string::npos;
     EXPECT_EQ(transfers, 1);
@@ -321,7 +332,8 @@ TEST(AddressableAssets, StartPutsTheReferencedObjectAtTheSceneRootOnlyWhenItsPac
     });
     f.EnterLobby();
     auto place = [&](const std::string& holder) {
-        auto* m = f.rt->scenes.ActiveRoot()->Add("Games")->Add(holder)->AddBehaviour<AddressableAssetsManager>();
+        auto* m =
+            f.rt->scenes.ActiveRoot()->Add("Games")->Add(holder)->AddBehaviour<AddressableAssetsManager>();
         m->assetRef = {"dragon_tiger", "DT_Banner"};
         f.Frame();
         return m;
