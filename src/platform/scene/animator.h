@@ -1,7 +1,7 @@
 #pragma once
 // Named animation states played as tween sequences. A state is a function
-// that starts tweens on the node; playing a state kills the node's running
-// tweens first.
+// that starts tweens on the node; it is responsible for stopping whatever
+// earlier state it replaces.
 #include <functional>
 #include <map>
 #include <string>

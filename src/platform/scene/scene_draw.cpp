@@ -12,11 +12,11 @@ Color Mix(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-void RoundRectRing(std::vector<Vec2>& out, float w, float h, float radius) {
+void RoundRectRing(std::vector<Vec2>& out, float w, float h, float radius, int seg = 0) {
     out.clear();
     float r = std::clamp(radius, 0.f, std::min(w, h) * 0.5f);
     float hx = w * 0.5f, hy = h * 0.5f;
-    const int seg = r > 12 ? 8 : 5;
+    if (seg <= 0) seg = r > 12 ? 8 : 5;
     // corners: top-right, bottom-right, bottom-left, top-left (y down)
     const Vec2 centres[4] = {{hx - r, -hy + r}, {hx - r, hy - r}, {-hx + r, hy - r}, {-hx + r, -hy + r}};
     const float start[4] = {-90, 0, 90, 180};
@@ -27,9 +27,9 @@ void RoundRectRing(std::vector<Vec2>& out, float w, float h, float radius) {
         }
 }
 
-void CircleRing(std::vector<Vec2>& out, float w, float h) {
+void CircleRing(std::vector<Vec2>& out, float w, float h, int seg = 0) {
     out.clear();
-    int seg = std::clamp(static_cast<int>((w + h) * 0.25f), 16, 64);
+    if (seg <= 0) seg = std::clamp(static_cast<int>((w + h) * 0.25f), 16, 64);
     for (int i = 0; i < seg; ++i) {
         float a = 2 * kPi * i / seg;
         out.push_back({w * 0.5f * std::cos(a), h * 0.5f * std::sin(a)});
@@ -211,21 +211,40 @@ void SceneDrawer::DrawImage(Node& n, const Affine& mIn, float alpha) {
         return;
     }
     auto& ring = scratch_;
-    if (im.shape == Shape::RoundRect)
-        RoundRectRing(ring, n.size.x, n.size.y, im.cornerRadius);
-    else
-        CircleRing(ring, n.size.x, n.size.y);
+    const bool rounded = im.shape == Shape::RoundRect;
+    const int seg = rounded ? (im.cornerRadius > 12 ? 8 : 5)
+                            : std::clamp(static_cast<int>((n.size.x + n.size.y) * 0.25f), 16, 64);
+    auto shapeRing = [&](std::vector<Vec2>& out, float inset) {
+        float w = std::max(0.f, n.size.x - 2 * inset), h = std::max(0.f, n.size.y - 2 * inset);
+        if (rounded)
+            RoundRectRing(out, w, h, std::max(0.f, im.cornerRadius - inset), seg);
+        else
+            CircleRing(out, w, h, seg);
+    };
+    float inset = std::max(0.f, im.outlineWidth);
+    shapeRing(ring, inset);
+    if (top.a > 0.001f || bottom.a > 0.001f) Fan(0, m, ring, {0, 0}, top, bottom, -hy, hy);
     if (im.outlineWidth > 0) {
+        // The outline is a band between the outer edge and the fill, so an
+        // outline around a transparent fill stays a ring.
         Color oc = im.outlineColor;
         oc.a *= alpha;
-        Fan(0, m, ring, {0, 0}, oc, oc, -hy, hy);
-        float w = im.outlineWidth;
-        if (im.shape == Shape::RoundRect)
-            RoundRectRing(ring, n.size.x - 2 * w, n.size.y - 2 * w, std::max(0.f, im.cornerRadius - w));
-        else
-            CircleRing(ring, n.size.x - 2 * w, n.size.y - 2 * w);
+        std::vector<Vec2>& outer = outline_;
+        shapeRing(outer, 0);
+        if (outer.size() == ring.size()) {
+            Use(0);
+            int base = static_cast<int>(verts_.size());
+            int cnt = static_cast<int>(outer.size());
+            for (int i = 0; i < cnt; ++i) {
+                verts_.push_back({m.Apply(outer[i]), oc, {}});
+                verts_.push_back({m.Apply(ring[i]), oc, {}});
+            }
+            for (int i = 0; i < cnt; ++i) {
+                int a0 = base + 2 * i, a1 = base + 2 * ((i + 1) % cnt);
+                idx_.insert(idx_.end(), {a0, a1, a0 + 1, a0 + 1, a1, a1 + 1});
+            }
+        }
     }
-    if (top.a > 0.001f || bottom.a > 0.001f) Fan(0, m, ring, {0, 0}, top, bottom, -hy, hy);
 }
 
 static void PlaceText(const Node& n, Vec2 ts, HAlign ha, VAlign va, float& x0, float& y0, float& w, float& h,

@@ -36,6 +36,7 @@ private:
     std::vector<Vertex> verts_;
     std::vector<int> idx_;
     std::vector<Vec2> scratch_;
+    std::vector<Vec2> outline_;
     std::vector<std::array<float, 4>> clips_;
     int drawCalls_ = 0;
     double time_ = 0;
