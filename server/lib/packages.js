@@ -35,12 +35,10 @@ const ASSETS = path.join(REPO, 'assets');
 const MAKE_SOUNDS = path.join(ASSETS, 'tools', 'make_sounds.sh');
 const FIXED_MTIME = 1700000000; // seconds; any fixed time keeps the archive's bytes stable
 
-// key -> the scene whose assets it carries and where they come from. Roulette and Crash have no scene
-// in this build yet: their packages carry only the manifest, so the tiles can still be tried end to end.
+// key -> the scene whose assets it carries and where they come from. Only tables this server deals
+// are published: a game without a package is shown by the lobby as not available yet.
 const PACKAGES = [
   { key: 'dragon_tiger', scene: 'DragonTiger', images: path.join(ASSETS, 'images', 'dragon_tiger'), sounds: /^dt_/ },
-  { key: 'roulette', scene: 'Roulette', placeholder: true },
-  { key: 'crash', scene: 'Crash', placeholder: true },
 ];
 
 // ---- tar (ustar) writer -------------------------------------------------------------------------
@@ -177,7 +175,7 @@ async function buildPackages(log, children) {
         }
       }
     }
-    const manifest = { key: def.key, scene: def.scene, placeholder: Boolean(def.placeholder), files };
+    const manifest = { key: def.key, scene: def.scene, files };
     entries.unshift({ name: 'manifest.json', data: Buffer.from(`${JSON.stringify(manifest, null, 1)}\n`) });
     const archive = tarGz(entries);
     const sha256 = crypto.createHash('sha256').update(archive).digest('hex');

@@ -61,7 +61,7 @@ test('game packages', async (t) => {
   const dt = catalog.dragon_tiger;
 
   await t.test('the catalogue describes each archive exactly; the archive holds the scene assets', async () => {
-    assert.deepEqual(Object.keys(catalog).sort(), ['crash', 'dragon_tiger', 'roulette']);
+    assert.deepEqual(Object.keys(catalog).sort(), ['dragon_tiger']);
     for (const [key, entry] of Object.entries(catalog)) {
       const r = await get(entry.url);
       assert.equal(r.status, 200, key);

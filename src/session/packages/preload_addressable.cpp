@@ -75,8 +75,18 @@ void PreloadAddressable::GetDownloadSize() {
     if (!assetRef.RuntimeKeyIsValid()) return;
     tv::PackageStore* store = packages::Store();
     if (!store) return;
-    sizeQuery_ = store->GetDownloadSize(assetKey, [this](bool valid, int64_t bytes) {
-        if (!valid) return;
+    sizeQuery_ = store->GetDownloadSize(assetKey, [this, store](bool valid, int64_t bytes) {
+        if (!valid) {
+            // The server publishes no package for this game: nothing to
+            // download, and the tile's play button says the table is not
+            // available. Without a catalogue at all the tile waits.
+            if (store->HasCatalog()) {
+                ShowNeedsDownload(false);
+                ShowBar(false);
+                SetSize("");
+            }
+            return;
+        }
         downloadSize = bytes;
         if (bytes == 0) {
             ShowNeedsDownload(false);
