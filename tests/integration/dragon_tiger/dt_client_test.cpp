@@ -15,43 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "integration/client_process.h"
 #include "integration/net/net_dev_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int RunClient(const std::vector<std::string>& args, const std::string& cacheDir, double timeoutSeconds,
-              const std::string& stderrPath) {
-    pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("XDG_CACHE_HOME", cacheDir.c_str(), 1);  // a fresh package cache: the table is downloaded
-        FILE* err = std::freopen(stderrPath.c_str(), "w", stderr);
-        (void)err;
-        std::vector<char*> argv;
-        for (auto& a : const_cast<std::vector<std::string>&>(args)) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tv::itest::ReadAll;
+using tv::itest::RunClient;
 
 TEST(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
     tv::nettest::DevServer server({"--fast"});
@@ -96,7 +68,7 @@ TEST(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
     int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
                         "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
                         prefs, "--log", log, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                       tmp + "/cache", 120, err);
+                       120, err, {{"XDG_CACHE_HOME", tmp + "/cache"}});  // a fresh package cache: the table is downloaded
     const std::string clientLog = ReadAll(log);
     EXPECT_EQ(rc, 0) << ReadAll(err) << clientLog.substr(clientLog.size() > 6000 ? clientLog.size() - 6000 : 0);
     for (const char* n : names) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "integration/client_process.h"
 #include "integration/net/net_dev_server.h"
 #include "platform/json/json.h"
 
@@ -22,36 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the client; returns its exit status, or -1 when it had to be stopped.
-int RunClient(const std::vector<std::string>& args, double timeoutSeconds, const std::string& logPath) {
-    pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        FILE* log = std::freopen(logPath.c_str(), "w", stderr);
-        (void)log;
-        std::vector<char*> argv;
-        for (auto& a : const_cast<std::vector<std::string>&>(args)) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tv::itest::ReadAll;
+using tv::itest::RunClient;
 
 // A PNG of a real picture: the signature, and far more bytes than an empty
 // or single-colour frame compresses to.

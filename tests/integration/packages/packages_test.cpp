@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "integration/client_process.h"
 #include "integration/net/net_dev_server.h"
 #include "platform/http/http.h"
 #include "platform/packages/asset_path.h"
@@ -28,35 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunClient(const std::vector<std::string>& args, double timeoutSeconds, const std::string& logPath) {
-    pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        FILE* log = std::freopen(logPath.c_str(), "w", stderr);
-        (void)log;
-        std::vector<char*> argv;
-        for (auto& a : const_cast<std::vector<std::string>&>(args)) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tv::itest::ReadAll;
+using tv::itest::RunClient;
 
 bool PollUntil(tv::Http& http, const std::function<bool()>& done, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
