@@ -164,24 +164,32 @@ Automation::Automation() {
             return true;
         });
     AddCommand(
-        "expect-text", [](const Line& l) { return NeedArgs(l, 2, 2, "expect-text NODE TEXT"); },
+        "expect-text", [](const Line& l) { return NeedArgs(l, 2, 3, "expect-text NODE TEXT [TIMEOUT]"); },
         [](Automation& a, Step& s) {
             Node* n = a.FindNode(s.line->args[1]);
             std::string got = NodeText(n);
-            return Until(s, a.defaultTimeout, n && got == s.line->args[2],
+            return Until(s, TimeoutArg(a, *s.line, 3), n && got == s.line->args[2],
                          s.line->args[1] + (n ? " shows \"" + got + "\", expected \"" + s.line->args[2] + "\"" : " not found"));
         });
     AddCommand(
-        "expect-open", [](const Line& l) { return NeedArgs(l, 1, 1, "expect-open NODE"); },
+        "expect-contains", [](const Line& l) { return NeedArgs(l, 2, 3, "expect-contains NODE TEXT [TIMEOUT]"); },
         [](Automation& a, Step& s) {
             Node* n = a.FindNode(s.line->args[1]);
-            return Until(s, a.defaultTimeout, IsShown(n), s.line->args[1] + (n ? " is not open" : " not found"));
+            std::string got = NodeText(n);
+            return Until(s, TimeoutArg(a, *s.line, 3), n && got.find(s.line->args[2]) != std::string::npos,
+                         s.line->args[1] + (n ? " shows \"" + got + "\", which lacks \"" + s.line->args[2] + "\"" : " not found"));
         });
     AddCommand(
-        "expect-closed", [](const Line& l) { return NeedArgs(l, 1, 1, "expect-closed NODE"); },
+        "expect-open", [](const Line& l) { return NeedArgs(l, 1, 2, "expect-open NODE [TIMEOUT]"); },
         [](Automation& a, Step& s) {
             Node* n = a.FindNode(s.line->args[1]);
-            return Until(s, a.defaultTimeout, !IsShown(n), s.line->args[1] + " is still open");
+            return Until(s, TimeoutArg(a, *s.line, 2), IsShown(n), s.line->args[1] + (n ? " is not open" : " not found"));
+        });
+    AddCommand(
+        "expect-closed", [](const Line& l) { return NeedArgs(l, 1, 2, "expect-closed NODE [TIMEOUT]"); },
+        [](Automation& a, Step& s) {
+            Node* n = a.FindNode(s.line->args[1]);
+            return Until(s, TimeoutArg(a, *s.line, 2), !IsShown(n), s.line->args[1] + " is still open");
         });
     AddCommand(
         "screenshot", [](const Line& l) { return NeedArgs(l, 1, 1, "screenshot FILE"); },

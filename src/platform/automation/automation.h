@@ -5,12 +5,13 @@
 //
 //   wait SECONDS | wait-scene NAME [TIMEOUT] | wait-for NODE [TIMEOUT]
 //   click NODE | hold NODE SECONDS | type NODE TEXT | key back
-//   expect-text NODE TEXT | expect-open NODE | expect-closed NODE
+//   expect-text NODE TEXT [TIMEOUT] | expect-contains NODE TEXT [TIMEOUT]
+//   expect-open NODE [TIMEOUT] | expect-closed NODE [TIMEOUT]
 //   screenshot FILE | dump FILE
 //
 // NODE is a name or a "Parent/Child" path, looked up in the active scene,
-// then in the persistent root. Expectations wait up to the default timeout
-// (10 s) for their condition before they fail.
+// then in the persistent root. Expectations wait up to TIMEOUT (default
+// 10 s) for their condition before they fail.
 #include <functional>
 #include <map>
 #include <string>

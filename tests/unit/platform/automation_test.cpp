@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/automation/automation.h"
+#include "support/fixture.h"
+
+namespace {
+
+TEST(Automation, ScriptMistakesAreReportedByLineBeforeAnythingRuns) {
+    tv::Automation a;
+    EXPECT_FALSE(a.Load("# a comment\nwait 1\nfly away\nwait soon\nclick\nexpect-text X \"open quote\n"));
+    EXPECT_EQ(a.status(), tv::Automation::Status::ScriptError);
+    EXPECT_EQ(a.ExitCode(), 2);
+    for (const char* line : {"line 3: unknown command fly", "line 4:", "line 5: usage: click NODE", "line 6:"})
+        EXPECT_NE(a.message().find(line), std::string::npos) << line << "\n" << a.message();
+    EXPECT_EQ(a.message().find("line 2"), std::string::npos);
+}
+
+struct Scripted : tvtest::Fixture {
+    Scripted() {
+        rt->scenes.Register(0, "Splace", [this](tv::Node& root) {
+            tv::Node* label = tv::MakeNode(&root, "TxtStatus", {0, 0}, {300, 40});
+            label->Txt().text = "Connecting";
+            tv::Node* b = tv::MakeNode(&root, "BTN_GO", {0, 100}, {200, 80});
+            b->Btn().onClick = [this, label] {
+                ++clicks;
+                label->Txt().text = "Clicked # " + std::to_string(clicks);
+            };
+            tv::Node* field = tv::MakeNode(&root, "Input_Name", {0, -100}, {300, 60});
+            field->Input().characterLimit = 5;
+        });
+        rt->scenes.Load("Splace");
+    }
+    // Runs the driver frame by frame, as the app's loop does.
+    tv::Automation::Status Run(tv::Automation& a, double seconds) {
+        std::vector<tv::InputEvent> events;
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            events.clear();
+            auto st = a.Tick(1.0 / 60, events);
+            if (st != tv::Automation::Status::Running) return st;
+            clock.Advance(1.0 / 60);
+            Frame(events);
+        }
+        return a.status();
+    }
+    int clicks = 0;
+};
+
+TEST(Automation, TapsGoThroughTheInputPathAndExpectationsWait) {
+    Scripted f;
+    tv::Automation a;
+    ASSERT_TRUE(a.Load("wait-scene Splace\n"
+                       "click BTN_GO\n"
+                       "expect-text TxtStatus \"Clicked # 1\"   # quoted text keeps its '#'\n"
+                       "expect-contains TxtStatus Clicked\n"
+                       "type Input_Name abcdefgh\n"
+                       "expect-text Input_Name abcde\n"));
+    EXPECT_EQ(f.Run(a, 5), tv::Automation::Status::Passed) << a.message();
+    EXPECT_EQ(f.clicks, 1);
+}
+
+TEST(Automation, AFailedExpectationNamesItsLine) {
+    Scripted f;
+    tv::Automation a;
+    ASSERT_TRUE(a.Load("wait-scene Splace\nexpect-text TxtStatus Ready 0.5\nclick BTN_GO\n"));
+    EXPECT_EQ(f.Run(a, 3), tv::Automation::Status::Failed);
+    EXPECT_EQ(a.ExitCode(), 1);
+    EXPECT_NE(a.message().find("line 2"), std::string::npos) << a.message();
+    EXPECT_NE(a.message().find("\"Connecting\""), std::string::npos) << a.message();
+    EXPECT_EQ(f.clicks, 0);  // nothing after the failure ran
+}
+
+}  // namespace
