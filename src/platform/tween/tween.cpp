@@ -707,24 +707,22 @@ TweenPtr TweenManager::MoveX(Node* n, float to, float dur) {
 TweenPtr TweenManager::MoveY(Node* n, float to, float dur) {
     return Make<PropTween>(Checked(n, "MoveY"), Prop::PosY, V(to), dur);
 }
-TweenPtr TweenManager::MoveAtSpeed(Node* n, Vec2 to, float speed) {
-    auto t = Make<PropTween>(Checked(n, "MoveAtSpeed"), Prop::Pos, V(to), 0.f);
+// A tween whose duration follows from the distance it covers.
+static TweenPtr AtSpeed(std::shared_ptr<PropTween> t, float speed, const char* what) {
     if (speed > 0 && std::isfinite(speed))
         t->SetSpeed(speed);
     else
-        log::Line("tween: MoveAtSpeed needs a positive speed; the move ends at once");
+        log::Line(std::string("tween: ") + what + " needs a positive speed; it ends at once");
     return t;
+}
+TweenPtr TweenManager::MoveAtSpeed(Node* n, Vec2 to, float speed) {
+    return AtSpeed(Make<PropTween>(Checked(n, "MoveAtSpeed"), Prop::Pos, V(to), 0.f), speed, "MoveAtSpeed");
 }
 TweenPtr TweenManager::Scale(Node* n, Vec2 to, float dur) {
     return Make<PropTween>(Checked(n, "Scale"), Prop::Scale, V(to), dur);
 }
 TweenPtr TweenManager::ScaleAtSpeed(Node* n, Vec2 to, float speed) {
-    auto t = Make<PropTween>(Checked(n, "ScaleAtSpeed"), Prop::Scale, V(to), 0.f);
-    if (speed > 0 && std::isfinite(speed))
-        t->SetSpeed(speed);
-    else
-        log::Line("tween: ScaleAtSpeed needs a positive speed; the scale ends at once");
-    return t;
+    return AtSpeed(Make<PropTween>(Checked(n, "ScaleAtSpeed"), Prop::Scale, V(to), 0.f), speed, "ScaleAtSpeed");
 }
 TweenPtr TweenManager::Size(Node* n, Vec2 to, float dur) {
     return Make<PropTween>(Checked(n, "Size"), Prop::Size, V(to), dur);
