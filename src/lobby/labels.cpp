@@ -47,8 +47,7 @@ std::vector<Row> Read(const std::string& path) {
         row.label = r["label"].get<std::string>();
         const Json& text = r["text"];
         for (int l = 0; l < kLanguageCount; ++l)
-            if (static_cast<size_t>(l) < text.size() && text[l].is_string())
-                row.text[l] = text[l].get<std::string>();
+            if (static_cast<size_t>(l) < text.size() && text[l].is_string()) row.text[l] = text[l].get<std::string>();
         // A language the file lacks shows English rather than an empty label.
         for (int l = 1; l < kLanguageCount; ++l)
             if (row.text[l].empty()) {

@@ -46,8 +46,8 @@ Node* Clickable(Node* n, std::function<void()> onClick) {
     return n;
 }
 
-Node* SpriteButton(Node* parent, std::string name, tv::Vec2 pos, tv::Vec2 size, std::string sprite,
-                   std::string caption, float fontSize, std::function<void()> onClick, std::string captionName) {
+Node* SpriteButton(Node* parent, std::string name, tv::Vec2 pos, tv::Vec2 size, std::string sprite, std::string caption,
+                   float fontSize, std::function<void()> onClick, std::string captionName) {
     const bool gold = sprite.find("gold") != std::string::npos;
     Node* b = Picture(parent, std::move(name), pos, size, std::move(sprite));
     Clickable(b, std::move(onClick));

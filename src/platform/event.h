@@ -60,8 +60,7 @@ public:
         // Walk a copy: handlers may subscribe or unsubscribe.
         auto items = state_->items;
         for (auto& i : items) {
-            bool still = std::any_of(state_->items.begin(), state_->items.end(),
-                                     [&](auto& x) { return x.id == i.id; });
+            bool still = std::any_of(state_->items.begin(), state_->items.end(), [&](auto& x) { return x.id == i.id; });
             if (still && i.h) i.h(args...);
         }
     }

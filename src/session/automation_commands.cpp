@@ -82,8 +82,8 @@ void AddAutomationCommands(tv::Automation& automation) {
             }
             if (!lookup->answered || lookup->code.empty()) {
                 if (s.elapsed >= a.defaultTimeout)
-                    s.error = lookup->error.empty() ? "the identity emulator lists no code for this sign-in"
-                                                    : lookup->error;
+                    s.error =
+                        lookup->error.empty() ? "the identity emulator lists no code for this sign-in" : lookup->error;
                 return false;
             }
             tv::Node* n = a.FindNode(s.line->args[1]);

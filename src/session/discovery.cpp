@@ -32,8 +32,8 @@ tv::Task Run(Config* config) {
     for (;;) {
         if (config->connectionTyp != "ChooseServer") co_return;
         std::string device = GS::Inst && GS::Inst->DEVICE_Type == "ios" ? "ios" : "android";
-        std::string url = config->BaseURL + "chooseServer?device_type=" + device +
-                          "&version=" + jv::ShortestFloat(config->Version);
+        std::string url =
+            config->BaseURL + "chooseServer?device_type=" + device + "&version=" + jv::ShortestFloat(config->Version);
         tv::log::Line("bas url_____" + url);
 
         bool done = false;

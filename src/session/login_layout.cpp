@@ -20,8 +20,8 @@ const Color kCream = Color::Rgb(0xf6ecd2);
 const Color kDarkBrown = Color::Rgb(0x3a1d00);
 const Color kShadow{0, 0, 0, 0.65f};
 
-Node* Label(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, float px,
-            Color color, bool bold = false, tv::HAlign align = tv::HAlign::Center) {
+Node* Label(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, float px, Color color,
+            bool bold = false, tv::HAlign align = tv::HAlign::Center) {
     Node* n = tv::MakeNode(parent, name, pos, size);
     auto& t = n->Txt();
     t.text = text;
@@ -138,8 +138,8 @@ void BuildPopup(Node& root, Login* login) {
     Node* divider = tv::MakeNode(mobileBox, "Divider", {-92, 0}, {2, 38});
     divider->Img().shape = tv::Shape::Rect;
     divider->Img().color = Color::Rgb(0xf2c14e, 0.55f);
-    Node* mobile = Input(mobileBox, "Input_Mobile", {40, 0}, {250, 56}, "10-digit number", 10,
-                         tv::ContentType::IntegerNumber);
+    Node* mobile =
+        Input(mobileBox, "Input_Mobile", {40, 0}, {250, 56}, "10-digit number", 10, tv::ContentType::IntegerNumber);
 
     Node* getOtp = tv::MakeNode(panel, "BTN_GET_OTP", {215, -126}, {160, 66});
     getOtp->Img().sprite = "common/button_green.svg";
@@ -148,8 +148,8 @@ void BuildPopup(Node& root, Login* login) {
 
     Label(panel, "Caption_OTP", {-150, -70}, {280, 28}, "One-Time Password", 20, kGoldLight, true, tv::HAlign::Left);
     Node* otpBox = FieldBox(panel, "OtpBox", {0, -26}, {580, 64});
-    Node* otp = Input(otpBox, "Input_OTP", {0, 0}, {540, 56}, "Enter the code from the SMS", 6,
-                      tv::ContentType::IntegerNumber);
+    Node* otp =
+        Input(otpBox, "Input_OTP", {0, 0}, {540, 56}, "Enter the code from the SMS", 6, tv::ContentType::IntegerNumber);
 
     Label(panel, "Caption_Referral", {-150, 30}, {280, 28}, "Referral Code", 20, kGoldLight, true, tv::HAlign::Left);
     Node* refBox = FieldBox(panel, "ReferralBox", {0, 74}, {580, 64});
@@ -278,8 +278,8 @@ void BuildLoginScene(Node& root) {
     Label(badge, "Label", {0, -1}, {36, 36}, "?", 26, kDarkBrown, true);
     Label(support, "Label", {22, -2}, {130, 40}, "SUPPORT", 23, kCream, true)->Txt().shadow = kShadow;
 
-    Node* version = Label(&root, "TXT_Version", {548, 330}, {160, 30}, "", 18, Color{1, 1, 1, 0.65f}, false,
-                          tv::HAlign::Right);
+    Node* version =
+        Label(&root, "TXT_Version", {548, 330}, {160, 30}, "", 18, Color{1, 1, 1, 0.65f}, false, tv::HAlign::Right);
     login->TXT_Version = version;
 
     BuildPopup(root, login);

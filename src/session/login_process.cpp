@@ -47,8 +47,8 @@ void LoginProcess::OnGetCallFromSocketOpen() {
             }
             if (last == "mobile_number") {
                 if (PreeLoader::Inst) PreeLoader::Inst->Show();
-                SocketHandler::Inst->SendData(SocketEventManager::Inst->PLAY_AS_MOBILE_NUMBER(
-                    prefs.GetString(prefkey::Mobile), "", ""));
+                SocketHandler::Inst->SendData(
+                    SocketEventManager::Inst->PLAY_AS_MOBILE_NUMBER(prefs.GetString(prefkey::Mobile), "", ""));
                 return;
             }
         }

@@ -24,7 +24,7 @@ public:
     tv::Node* Input_Mobile = nullptr;  // ten digits, without the country code
     tv::Node* Input_OTP = nullptr;
     tv::Node* msgText = nullptr;
-    tv::Node* ReferalCode = nullptr;   // login screen only
+    tv::Node* ReferalCode = nullptr;  // login screen only
 
     ~PhoneOTP_Firebase() override;
     void Awake() override;

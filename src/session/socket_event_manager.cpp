@@ -195,9 +195,7 @@ Json SocketEventManager::MAIL_BONUS_CLAIM(const std::string& _id) const {
 }
 Json SocketEventManager::MAIL_REMOVE(const std::string& _id) const { return OneText("MAIL_REMOVE", "mail_id", _id); }
 
-Json SocketEventManager::WITHDRAW_INFO(const std::string& type) const {
-    return OneText("WITHDRAW_INFO", "type", type);
-}
+Json SocketEventManager::WITHDRAW_INFO(const std::string& type) const { return OneText("WITHDRAW_INFO", "type", type); }
 
 Json SocketEventManager::WITHDRAW_PLACE(const std::string& type, const std::string& amount) const {
     Json d = Json::object();
@@ -342,7 +340,5 @@ Json SocketEventManager::SLOT_START_SPIN(bool auto_play, const std::string& bet,
 
 Json SocketEventManager::SLOT_STOP_SPIN() const { return Envelope("SLOT_STOP_SPIN", NoGameData()); }
 Json SocketEventManager::SLOT_NEW_LUCKY_USERS() const { return Envelope("SLOT_NEW_LUCKY_USERS", NoGameData()); }
-Json SocketEventManager::SLOT_LUCKY_USERS_HISTORY() const {
-    return Envelope("SLOT_LUCKY_USERS_HISTORY", NoGameData());
-}
+Json SocketEventManager::SLOT_LUCKY_USERS_HISTORY() const { return Envelope("SLOT_LUCKY_USERS_HISTORY", NoGameData()); }
 Json SocketEventManager::SLOT_CLOSE_GAME() const { return Envelope("SLOT_CLOSE_GAME", NoGameData()); }

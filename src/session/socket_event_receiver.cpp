@@ -46,7 +46,7 @@ Action ToastDataMsg(std::string header) {
 // A game row: only meaningful while its scene is the active one.
 Action InScene(std::string scene, Action then) {
     return [scene = std::move(scene), then = std::move(then)](SocketEventReceiver& self, const Route& r,
-                                                             const Json& data) {
+                                                              const Json& data) {
         if (tv::Scenes().ActiveName() != scene) {
             SocketEventReceiver::ScreenNotLoaded(r.event, scene);
             return;
@@ -57,9 +57,8 @@ Action InScene(std::string scene, Action then) {
 
 // Leaving a game: back to the lobby.
 Action CloseGame(std::string scene) {
-    return InScene(std::move(scene), [](SocketEventReceiver&, const Route&, const Json&) {
-        tv::Scenes().Load(kLobbyScene);
-    });
+    return InScene(std::move(scene),
+                   [](SocketEventReceiver&, const Route&, const Json&) { tv::Scenes().Load(kLobbyScene); });
 }
 
 // A Dragon Tiger row: the table's controller, reached through its Inst.
@@ -337,11 +336,11 @@ void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
 
     // The scenes that show a wallet show the whole wallet, and who shows it.
     static const std::pair<const char*, const char*> kWalletScreens[] = {
-        {"DragonTiger", "DT_PlayerManager"},  // Txt_MyUser_Chips, "n2"
+        {"DragonTiger", "DT_PlayerManager"},     // Txt_MyUser_Chips, "n2"
         {"Roulette", "Roullate_PlayerManager"},  // TxtUserChips, "n2"
-        {"Dashboard", "DashboardManager"},  // SET_DASHBOARD_DATA()
-        {"Crash", "CrashController"},  // currencyValue
-        {"SlotMachin", "Slot_UI_Manager"},  // TxtChips, "n2"
+        {"Dashboard", "DashboardManager"},       // SET_DASHBOARD_DATA()
+        {"Crash", "CrashController"},            // currencyValue
+        {"SlotMachin", "Slot_UI_Manager"},       // TxtChips, "n2"
     };
     const std::string& scene = tv::Scenes().ActiveName();
     for (auto& [name, screen] : kWalletScreens) {

@@ -33,9 +33,9 @@ std::map<std::string, std::function<void()>>& SocketHandler::BackgroundClearers(
 
 namespace {
 bool IsSecretKey(const std::string& k) {
-    static const char* keys[] = {"token_id", "id_token", "idToken", "refresh_token", "refreshToken", "otp",
-                                 "code", "sessionInfo", "session_info", "resend_token", "verification_id",
-                                 "password"};
+    static const char* keys[] = {
+        "token_id", "id_token",    "idToken",      "refresh_token", "refreshToken",    "otp",
+        "code",     "sessionInfo", "session_info", "resend_token",  "verification_id", "password"};
     for (const char* s : keys)
         if (k == s) return true;
     return false;
@@ -84,9 +84,11 @@ void SocketHandler::Create() {
         }
         socket->url = Config::Inst ? Config::Inst->SocketServerURL : std::string();
         socket->SetUpWS();
-        Invoke("Init", 1.0, [this] { Init(); }, true);
+        Invoke(
+            "Init", 1.0, [this] { Init(); }, true);
     } else {
-        Invoke("Create", 1.0, [this] { Create(); }, true);
+        Invoke(
+            "Create", 1.0, [this] { Create(); }, true);
     }
 }
 
@@ -116,9 +118,12 @@ void SocketHandler::Init() {
         socket->On("res", [this](const Json& payload) { OnRes(payload); });
     }
     tv::Sched().Start(this, HeartbeatSequence(), "heartbeat");
-    Invoke("Connect", 1.0, [this] { Connect(); }, true);
-    InvokeRepeating("ReconnectWatcher", 1.0, 2.0, [this] { ReconnectWatcher(); }, true);
-    InvokeRepeating("NetworkWatcher", 1.0, 2.0, [this] { NetworkWatcher(); }, true);
+    Invoke(
+        "Connect", 1.0, [this] { Connect(); }, true);
+    InvokeRepeating(
+        "ReconnectWatcher", 1.0, 2.0, [this] { ReconnectWatcher(); }, true);
+    InvokeRepeating(
+        "NetworkWatcher", 1.0, 2.0, [this] { NetworkWatcher(); }, true);
 }
 
 void SocketHandler::Connect() {

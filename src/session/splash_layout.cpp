@@ -49,7 +49,8 @@ void BuildSplashScene(Node& root) {
     logo->Img().preserveAspect = true;
 
     Node* tagline = tv::MakeNode(&root, "Tagline", {0, 92}, {800, 40});
-    tagline->Txt().text = "LIVE CASINO  \xE2\x80\xA2  DRAGON TIGER  \xE2\x80\xA2  ROULETTE  \xE2\x80\xA2  CRASH  \xE2\x80\xA2  SLOTS";
+    tagline->Txt().text =
+        "LIVE CASINO  \xE2\x80\xA2  DRAGON TIGER  \xE2\x80\xA2  ROULETTE  \xE2\x80\xA2  CRASH  \xE2\x80\xA2  SLOTS";
     tagline->Txt().size = 22;
     tagline->Txt().bold = true;
     tagline->Txt().color = Color::Rgb(0xf3e3b5);

@@ -52,8 +52,7 @@ std::string GS::CheckURLContain(const std::string& path) const {
 
 std::string GS::GetCurrentScene() const { return tv::Scenes().ActiveName(); }
 
-Config::Config(ServerType serverType, ConnectionType connectionType, std::string versionText,
-               std::string baseOverride)
+Config::Config(ServerType serverType, ConnectionType connectionType, std::string versionText, std::string baseOverride)
     : _serverType(serverType), _connectionType(connectionType) {
     Inst = this;
     allServer = {"http://live.tavorin.invalid:3000/", "http://127.0.0.1:3000/"};

@@ -73,8 +73,7 @@ void Inspect(const eio::Session& s, eio::Actions& out, bool wasEnded, int& ends)
                 Check(s.state() == eio::Session::State::Ended);
                 break;
             case eio::Action::Kind::Open:
-            case eio::Action::Kind::Send:
-                break;
+            case eio::Action::Kind::Send: break;
         }
     }
     out.clear();

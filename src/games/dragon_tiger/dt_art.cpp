@@ -6,10 +6,10 @@
 #include "platform/json/value.h"
 
 using tv::Color;
-using tv::Node;
-using tv::Vec2;
 using tv::kClear;
 using tv::kWhite;
+using tv::Node;
+using tv::Vec2;
 
 namespace dt_art {
 
@@ -71,9 +71,7 @@ void Suit(Node* parent, const std::string& name, char suit, Vec2 pos, float s, C
     Node* g = tv::MakeNode(parent, name, pos, {s, s});
     g->blocksRaycasts = false;
     switch (suit) {
-        case 'H':
-            Lobes(g, s, false, c);
-            break;
+        case 'H': Lobes(g, s, false, c); break;
         case 'S':
             Lobes(g, s, true, c);
             Stem(g, s, c);
@@ -201,8 +199,14 @@ void Chip(Node* parent, const std::string& value, float d) {
             case 50: body = Color::Rgb(0xe0492f); break;
             case 100: body = Color::Rgb(0x1f9e4f); break;
             case 500: body = Color::Rgb(0x7a3fd1); break;
-            case 1000: body = Color::Rgb(0x222228); edge = kGold; break;
-            case 5000: body = Color::Rgb(0xd9a21b); edge = Color::Rgb(0x5a2b00); break;
+            case 1000:
+                body = Color::Rgb(0x222228);
+                edge = kGold;
+                break;
+            case 5000:
+                body = Color::Rgb(0xd9a21b);
+                edge = Color::Rgb(0x5a2b00);
+                break;
             default: break;
         }
     Node* shadow = Shape(parent, "Shadow", {d * 0.04f, d * 0.07f}, {d, d}, tv::Shape::Circle, Color{0, 0, 0, 0.35f});
@@ -220,12 +224,12 @@ void Chip(Node* parent, const std::string& value, float d) {
     Node* face = Shape(disc, "Inlay", {0, 0}, {d * 0.64f, d * 0.64f}, tv::Shape::Circle, body);
     face->Img().outlineWidth = std::max(1.f, d * 0.035f);
     face->Img().outlineColor = edge.WithAlpha(0.9f);
-    Node* shine = Shape(disc, "Shine", {-d * 0.12f, -d * 0.16f}, {d * 0.34f, d * 0.2f}, tv::Shape::Circle,
-                        Color{1, 1, 1, 0.18f});
+    Node* shine =
+        Shape(disc, "Shine", {-d * 0.12f, -d * 0.16f}, {d * 0.34f, d * 0.2f}, tv::Shape::Circle, Color{1, 1, 1, 0.18f});
     (void)shine;
     if (!value.empty())
-        Label(disc, "Value", {0, 0}, {d * 0.6f, d * 0.4f}, ChipLabel(value), d * 0.3f,
-              edge == kWhite ? kWhite : edge, true)
+        Label(disc, "Value", {0, 0}, {d * 0.6f, d * 0.4f}, ChipLabel(value), d * 0.3f, edge == kWhite ? kWhite : edge,
+              true)
             ->Txt()
             .shadow = Color{0, 0, 0, 0.6f};
 }
@@ -274,9 +278,12 @@ void Marker(Node* parent, const std::string& sprite, float d) {
     }
     Color c = kTieGreen;
     std::string letter = "T";
-    if (sprite == kMarkDragon) c = kDragonRed, letter = "D";
-    else if (sprite == kMarkTiger) c = kTigerBlue, letter = "T";
-    else letter = "=";
+    if (sprite == kMarkDragon)
+        c = kDragonRed, letter = "D";
+    else if (sprite == kMarkTiger)
+        c = kTigerBlue, letter = "T";
+    else
+        letter = "=";
     Node* disc = Shape(parent, "Disc", {0, 0}, {d, d}, tv::Shape::Circle, c);
     disc->Img().outlineWidth = std::max(1.f, d * 0.08f);
     disc->Img().outlineColor = Color{1, 1, 1, 0.85f};

@@ -17,6 +17,4 @@ inline std::string DT_Asset(std::string_view name) {
 }
 
 // The chip picture for an amount text that has artwork ("100").
-inline std::string DT_ChipSprite(std::string_view amount) {
-    return DT_Asset("chip_" + std::string(amount) + ".svg");
-}
+inline std::string DT_ChipSprite(std::string_view amount) { return DT_Asset("chip_" + std::string(amount) + ".svg"); }

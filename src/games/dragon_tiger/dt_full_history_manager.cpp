@@ -82,7 +82,8 @@ void DT_Full_HistoryManager::SET_DATA(const Json& data) {
     // 4: the last 20 winners.
     const size_t top = std::min(fights.size(), Uper_20_Card_Hist_List.size());
     for (size_t i = 0; i < top; ++i)
-        if (Uper_20_Card_Hist_List[i]) Uper_20_Card_Hist_List[i]->SetSprite(ResultSprite(DT_Winner(jv::Text(fights[i]))));
+        if (Uper_20_Card_Hist_List[i])
+            Uper_20_Card_Hist_List[i]->SetSprite(ResultSprite(DT_Winner(jv::Text(fights[i]))));
 
     // 5: the columns.
     Json annal = jv::Arr(data, "annal", kWhere).value_or(Json::array());

@@ -33,11 +33,11 @@
 #include "session/socket_handler.h"
 #include "session/state.h"
 
+using dt_art::Label;
+using dt_art::Panel;
 using tv::Color;
 using tv::Node;
 using tv::Vec2;
-using dt_art::Label;
-using dt_art::Panel;
 
 namespace {
 
@@ -250,7 +250,10 @@ Node* Area(Node* root, const std::string& side, Vec2 pos, Vec2 size, float pillW
            Node*& chipPoint, DT_Manager* dm) {
     std::string title = side == "dragon" ? "DragonBox" : side == "tie" ? "TieBox" : "TigerBox";
     Node* box = tv::MakeNode(root, title, pos, size);
-    light = tv::MakeNode(box, side == "dragon" ? "DragonBox_Light" : side == "tie" ? "TieBox_Light" : "TigerBox_Light",
+    light = tv::MakeNode(box,
+                         side == "dragon" ? "DragonBox_Light"
+                         : side == "tie"  ? "TieBox_Light"
+                                          : "TigerBox_Light",
                          {0, 0}, size);
     light->blocksRaycasts = false;
     Pic(light, "Glow", {0, 0}, {size.x + 60, size.y + 40}, "light.svg")->alpha = 0.5f;
@@ -263,9 +266,10 @@ Node* Area(Node* root, const std::string& side, Vec2 pos, Vec2 size, float pillW
                                              : "Txt_Total_Tiger_PlayCoin";
     total = Label(box, totalName, {0, -size.y * 0.5f + 38}, {pillWidth - 16, 34}, "", 24, tv::kWhite, true);
     total->Txt().shadow = Color{0, 0, 0, 0.8f};
-    chipPoint = tv::MakeNode(box, side == "dragon" ? "Dragon_Coin_Local_OBJ"
-                                  : side == "tie"  ? "Tie_Coin_Local_OBJ"
-                                                   : "Tiger_Coin_Local_OBJ",
+    chipPoint = tv::MakeNode(box,
+                             side == "dragon" ? "Dragon_Coin_Local_OBJ"
+                             : side == "tie"  ? "Tie_Coin_Local_OBJ"
+                                              : "Tiger_Coin_Local_OBJ",
                              {0, 34}, {8, 8});
     chipPoint->blocksRaycasts = false;
     return box;
@@ -428,7 +432,8 @@ void BuildDragonTigerScene(Node& root) {
         l->SetActive(false);
     }
     for (auto [name, spot] : {std::pair{"Left_Card", dragonSpot}, std::pair{"Right_Card", tigerSpot}}) {
-        Node* shadow = Panel(&root, std::string(name) + "_Shadow", spot + Vec2{4, 6}, {110, 154}, Color{0, 0, 0, 0.35f}, 10);
+        Node* shadow =
+            Panel(&root, std::string(name) + "_Shadow", spot + Vec2{4, 6}, {110, 154}, Color{0, 0, 0, 0.35f}, 10);
         shadow->blocksRaycasts = false;
         Node* card = tv::MakeNode(&root, name, spot, {110, 154});
         card->blocksRaycasts = false;
@@ -441,8 +446,8 @@ void BuildDragonTigerScene(Node& root) {
     ui->Active_Fir_Anim(false);
 
     // ---- betting areas ----------------------------------------------------------------------
-    pm->DragonBox = Area(&root, "dragon", {-265, 31}, {370, 258}, 220, ui->DragonBox_Light, ui->Txt_Total_Dragon_PlayCoin,
-                         pm->Dragon_Coin_Local_OBJ, dm);
+    pm->DragonBox = Area(&root, "dragon", {-265, 31}, {370, 258}, 220, ui->DragonBox_Light,
+                         ui->Txt_Total_Dragon_PlayCoin, pm->Dragon_Coin_Local_OBJ, dm);
     pm->TieBox = Area(&root, "tie", {0, 31}, {130, 258}, 104, ui->TieBox_Light, ui->Txt_Total_Tie_PlayCoin,
                       pm->Tie_Coin_Local_OBJ, dm);
     pm->TigerBox = Area(&root, "tiger", {265, 31}, {370, 258}, 220, ui->TigerBox_Light, ui->Txt_Total_Tiger_PlayCoin,
@@ -506,8 +511,7 @@ void BuildDragonTigerScene(Node& root) {
     dm->Selected_Bet_Tick = tv::MakeNode(chips, "Selected_Bet_Tick", {0, 0}, {10, 10});
     dm->Selected_Bet_Tick->blocksRaycasts = false;
     {
-        Node* tick = Panel(dm->Selected_Bet_Tick, "Badge", {28, -28}, {26, 26}, dt_art::kTieGreen, 13,
-                           tv::kWhite, 2);
+        Node* tick = Panel(dm->Selected_Bet_Tick, "Badge", {28, -28}, {26, 26}, dt_art::kTieGreen, 13, tv::kWhite, 2);
         tick->Img().shape = tv::Shape::Circle;
         tick->blocksRaycasts = false;
         Node* a = Panel(tick, "Short", {-4, 2}, {4, 9}, tv::kWhite, 0);
@@ -545,7 +549,8 @@ void BuildDragonTigerScene(Node& root) {
     // ---- top of the table ------------------------------------------------------------------------
     Node* menuBtn = RoundButton(&root, "Open_Manu", {-594, -324}, {});
     for (int i = 0; i < 3; ++i) Panel(menuBtn, "Bar" + std::to_string(i), {0, -10.f + 10 * i}, {28, 5}, kGold, 2.5f);
-    Node* round = Panel(&root, "RoundInfo", {-382, -324}, {330, 44}, Color::Rgb(0x140b06, 0.88f), 22, kGold.WithAlpha(0.6f), 1.5f);
+    Node* round = Panel(&root, "RoundInfo", {-382, -324}, {330, 44}, Color::Rgb(0x140b06, 0.88f), 22,
+                        kGold.WithAlpha(0.6f), 1.5f);
     Label(round, "Caption", {-124, 0}, {64, 24}, "ROUND", 15, kGold, true);
     ui->TxtGameID = Label(round, "TxtGameID", {34, 0}, {244, 30}, "", 17, tv::kWhite, true);
     ui->TxtGameID->Txt().align = tv::HAlign::Left;
@@ -553,15 +558,19 @@ void BuildDragonTigerScene(Node& root) {
     Node* timerPill = Panel(&root, "TimerPill", {0, -328}, {340, 46}, Color::Rgb(0x1a0f08, 0.9f), 23, kGold, 2.5f);
     timerPill->Img().gradient = true;
     timerPill->Img().color2 = Color::Rgb(0x3b2410, 0.95f);
-    timer->TXT_Timer_Counter = Label(timerPill, "TXT_Timer_Counter", {0, -1}, {316, 36}, "", 23, Color::Rgb(0xffe7a0), true);
+    timer->TXT_Timer_Counter =
+        Label(timerPill, "TXT_Timer_Counter", {0, -1}, {316, 36}, "", 23, Color::Rgb(0xffe7a0), true);
     timer->TXT_Timer_Counter->Txt().shadow = Color{0, 0, 0, 0.8f};
     timer->TXT_Timer_Counter->Txt().text = "Joining the table...";
 
     Node* histBtn = RoundButton(&root, "Open_Full_History", {526, -324}, {});
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
-            const Color col = (r + c) % 3 == 0 ? dt_art::kDragonRed : (r + c) % 3 == 1 ? dt_art::kTigerBlue : dt_art::kTieGreen;
-            Node* d = tv::MakeNode(histBtn, "Dot" + std::to_string(r * 3 + c), {-11.f + c * 11, -11.f + r * 11}, {9, 9});
+            const Color col = (r + c) % 3 == 0   ? dt_art::kDragonRed
+                              : (r + c) % 3 == 1 ? dt_art::kTigerBlue
+                                                 : dt_art::kTieGreen;
+            Node* d =
+                tv::MakeNode(histBtn, "Dot" + std::to_string(r * 3 + c), {-11.f + c * 11, -11.f + r * 11}, {9, 9});
             d->Img().shape = tv::Shape::Circle;
             d->Img().color = col;
             d->blocksRaycasts = false;
@@ -622,7 +631,8 @@ void BuildDragonTigerScene(Node& root) {
     Pic(hb->FindChild("Close_Full_History"), "Icon", {0, 0}, {58, 58}, "common/close.svg");
     hb->FindChild("Close_Full_History")->Img().enabled = false;
     {
-        Node* stats = Panel(hb, "Stats", {-176, -200}, {640, 120}, Color::Rgb(0x22163a, 0.95f), 16, kGold.WithAlpha(0.35f), 1);
+        Node* stats =
+            Panel(hb, "Stats", {-176, -200}, {640, 120}, Color::Rgb(0x22163a, 0.95f), 16, kGold.WithAlpha(0.35f), 1);
         Pic(stats, "DragonEmblem", {-282, -16}, {64, 64}, "dragon.svg");
         Pic(stats, "TigerEmblem", {282, -16}, {64, 64}, "tiger.svg");
         Node* bar = Panel(stats, "Percentage_Bar", {0, -16}, {460, 30}, dt_art::kTigerBlue, 0, kGold, 2);
@@ -640,8 +650,8 @@ void BuildDragonTigerScene(Node& root) {
         Node** totals[4] = {&fh->Total_Dragon, &fh->Total_Tie, &fh->Total_Tiger, &fh->Total_Count};
         const char* totalNames[4] = {"Total_Dragon", "Total_Tie", "Total_Tiger", "Total_Count"};
         for (int i = 0; i < 4; ++i) {
-            Node* chip = Panel(stats, std::string("Count_") + names[i], {-210.f + i * 140.f, 34}, {128, 34}, cols[i], 17,
-                               tv::kWhite.WithAlpha(0.6f), 1.5f);
+            Node* chip = Panel(stats, std::string("Count_") + names[i], {-210.f + i * 140.f, 34}, {128, 34}, cols[i],
+                               17, tv::kWhite.WithAlpha(0.6f), 1.5f);
             Label(chip, "Name", {-22, 0}, {76, 26}, names[i], 14, tv::kWhite, true);
             *totals[i] = Label(chip, totalNames[i], {40, 0}, {50, 26}, "", 18, Color::Rgb(0xfff1c0), true);
         }
@@ -661,8 +671,8 @@ void BuildDragonTigerScene(Node& root) {
             Node* column = tv::MakeNode(board, "DT_Hist_Annal_" + std::to_string(c), {-300.f + c * 40.f, 0}, {38, 330});
             column->blocksRaycasts = false;
             for (int j = 0; j < 6; ++j) {
-                Node* cell = Panel(column, "Cell_" + std::to_string(j), {0, -137.5f + j * 55.f}, {38, 53}, tv::kClear, 0,
-                                   Color{0, 0, 0, 0.12f}, 1);
+                Node* cell = Panel(column, "Cell_" + std::to_string(j), {0, -137.5f + j * 55.f}, {38, 53}, tv::kClear,
+                                   0, Color{0, 0, 0, 0.12f}, 1);
                 cell->blocksRaycasts = false;
                 Node* box = tv::MakeNode(cell, "Box", {0, 0}, {30, 30});
                 box->blocksRaycasts = false;
@@ -674,7 +684,8 @@ void BuildDragonTigerScene(Node& root) {
             fh->Annal_Box_List.push_back(std::move(col));
         }
 
-        Node* listBox = Panel(hb, "Last_Rounds", {338, 40}, {350, 540}, Color::Rgb(0x22163a, 0.95f), 16, kGold.WithAlpha(0.35f), 1);
+        Node* listBox =
+            Panel(hb, "Last_Rounds", {338, 40}, {350, 540}, Color::Rgb(0x22163a, 0.95f), 16, kGold.WithAlpha(0.35f), 1);
         Label(listBox, "Caption", {0, -248}, {300, 30}, "LAST ROUNDS", 20, kGold, true);
         Node* list = tv::MakeNode(listBox, "Fight_List", {0, 20}, {340, 490});
         fh->List = list->AddBehaviour<DT_ScrollList>();
@@ -702,10 +713,12 @@ void BuildDragonTigerScene(Node& root) {
     menu->FindChild("Close_Manu")->Img().enabled = false;
     MenuRow(menu, "Exit_Game", -150, "common/back.svg", settings->TxtM_Lobby, [ui] { ui->Exit_Game(); });
     MenuRow(menu, "Rules_Open", -66, "dragon.svg", settings->TxtM_Rules, [settings] { settings->Rules_Open(); });
-    MenuRow(menu, "Music_ON_OFF", 18, "lobby/music_on.svg", settings->TxtM_Music, [settings] { settings->Music_ON_OFF(); },
-            &settings->IMG_MUSIC);
-    MenuRow(menu, "Sound_ON_OFF", 102, "lobby/sound_on.svg", settings->TxtM_Sound, [settings] { settings->Sound_ON_OFF(); },
-            &settings->IMG_SOUND);
+    MenuRow(
+        menu, "Music_ON_OFF", 18, "lobby/music_on.svg", settings->TxtM_Music, [settings] { settings->Music_ON_OFF(); },
+        &settings->IMG_MUSIC);
+    MenuRow(
+        menu, "Sound_ON_OFF", 102, "lobby/sound_on.svg", settings->TxtM_Sound, [settings] { settings->Sound_ON_OFF(); },
+        &settings->IMG_SOUND);
     settings->Music_ON_Sprite = settings->Sound_ON_Sprite = DT_Asset("lobby/toggle_on.svg");
     settings->Music_OF_Sprite = settings->Sound_OF_Sprite = DT_Asset("lobby/toggle_off.svg");
     settings->SetLanguage(0);
@@ -749,6 +762,6 @@ void BuildDragonTigerScene(Node& root) {
         ->Txt()
         .wrap = true;
     GoldButton(lb, "BTN_YES", {-120, 90}, {200, 64}, "LEAVE", "common/button_red.svg", [exit] { exit->BTN_YES(); });
-    GoldButton(lb, "Close_Popup", {120, 90}, {200, 64}, "STAY", "common/button_green.svg", [exit] { exit->Close_Popup(); });
-
+    GoldButton(lb, "Close_Popup", {120, 90}, {200, 64}, "STAY", "common/button_green.svg",
+               [exit] { exit->Close_Popup(); });
 }

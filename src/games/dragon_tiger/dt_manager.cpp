@@ -117,8 +117,8 @@ void DT_Manager::SetCardSprite(tv::Node* card, const std::string& sprite) {
     if (!view) return;
     if (DT_PlayerManager::Inst) {
         auto& pm = *DT_PlayerManager::Inst;
-        const bool known = sprite == pm.BackCard ||
-                           std::find(pm.Card_List.begin(), pm.Card_List.end(), sprite) != pm.Card_List.end();
+        const bool known =
+            sprite == pm.BackCard || std::find(pm.Card_List.begin(), pm.Card_List.end(), sprite) != pm.Card_List.end();
         if (!known) {
             tv::log::Line("DT: no card artwork named \"" + sprite + "\"");
             return;

@@ -29,9 +29,9 @@ public:
     tv::Node* Selected_Bet_Tick = nullptr;
     // The chip token template: makes a token under the given area.
     std::function<tv::Node*(tv::Node* area)> PFB_COINS;
-    tv::Node* MyUser_Chal_Pos = nullptr;    // where the player's chips start
-    tv::Node* Real_User_Chal_Pos = nullptr; // players without a seat
-    tv::Node* My_User_ChalAnim = nullptr;   // animators, state "LeftPlayerChaalAnim"
+    tv::Node* MyUser_Chal_Pos = nullptr;     // where the player's chips start
+    tv::Node* Real_User_Chal_Pos = nullptr;  // players without a seat
+    tv::Node* My_User_ChalAnim = nullptr;    // animators, state "LeftPlayerChaalAnim"
     tv::Node* Chaal_Anim = nullptr;
     tv::AudioSource* Coin_Audio_Source = nullptr;
     std::vector<DT_Player*> Total_Player_OBJ_List;  // the seats, in seat order

@@ -34,7 +34,7 @@ tv::Task DT_PFB_COINS::PayoutFlight() {
     DT_Manager* dm = DT_Manager::Inst;
     DT_PlayerManager* pm = DT_PlayerManager::Inst;
     if (!dm || !pm) co_return;
-    tv::Node* gather = dm->Win_Side == "dragon" ? pm->Dragon_Coin_Local_OBJ
+    tv::Node* gather = dm->Win_Side == "dragon"  ? pm->Dragon_Coin_Local_OBJ
                        : dm->Win_Side == "tiger" ? pm->Tiger_Coin_Local_OBJ
                                                  : pm->Tie_Coin_Local_OBJ;
     tv::Tweens().KillTarget(node);  // a bet flight still under way ends here

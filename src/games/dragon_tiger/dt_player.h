@@ -26,10 +26,10 @@ public:
     tv::Node* TxtChips = nullptr;  // balance label
     tv::Node* Vip_Ring = nullptr;
     IMGLoader* User_PIC = nullptr;
-    tv::Node* TxtPlusMinus = nullptr;        // result label
-    tv::Node* Win_Plus_Minus_Anim = nullptr; // state "WinPlusMinus_Anim"
+    tv::Node* TxtPlusMinus = nullptr;         // result label
+    tv::Node* Win_Plus_Minus_Anim = nullptr;  // state "WinPlusMinus_Anim"
     DT_Circle_Anim* WinCircleANim = nullptr;
-    tv::Node* Chaal_Anim = nullptr;          // state "LeftPlayerChaalAnim"
+    tv::Node* Chaal_Anim = nullptr;  // state "LeftPlayerChaalAnim"
     std::string EmptySeat_Sprite;
 
     void OnEnable() override;

@@ -95,7 +95,8 @@ void DT_PlayerManager::PLAYER_CHAAL(const Json& data) {
         if (balance && bet)
             seat->TxtChips->Txt().text = jv::FormatN2(*balance - *bet);
         else
-            tv::log::Line("DRAGON_TIGER_BET_INFO: seat balance of " + userId + " not reduced (balance or bet unreadable)");
+            tv::log::Line("DRAGON_TIGER_BET_INFO: seat balance of " + userId +
+                          " not reduced (balance or bet unreadable)");
         ChipFlight(side, amountText, seat->node, seat->Chaal_Anim, true);
     } else {
         ChipFlight(side, amountText, dm ? dm->Real_User_Chal_Pos : nullptr, dm ? dm->Chaal_Anim : nullptr, false);
@@ -110,8 +111,8 @@ void DT_PlayerManager::ChipFlight(const std::string& side, const std::string& am
     DT_Manager* dm = DT_Manager::Inst;
     if (!area || !centre || !origin || !dm || !dm->PFB_COINS) return;
 
-    const tv::Vec2 target = centre->WorldPosition() + tv::Vec2{DT_Uniform(-1.1f, 1.1f) * kDT_SceneUnit,
-                                                               DT_Uniform(-1.1f, 1.1f) * kDT_SceneUnit};
+    const tv::Vec2 target = centre->WorldPosition() +
+                            tv::Vec2{DT_Uniform(-1.1f, 1.1f) * kDT_SceneUnit, DT_Uniform(-1.1f, 1.1f) * kDT_SceneUnit};
     tv::Node* token = dm->PFB_COINS(area);
     if (!token) return;
     if (tv::PrefStore().GetInt(prefkey::Sound) == 1 && dm->Coin_Audio_Source && DT_SoundManager::Inst) {

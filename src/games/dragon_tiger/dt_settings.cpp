@@ -19,12 +19,8 @@ struct MenuLabels {
 };
 // By "LNG": English, Nepali, Urdu, Bengali, Marathi, Telugu.
 constexpr MenuLabels kLabels[] = {
-    {"Lobby", "Rules", "Music", "Sound"},
-    {"लबी", "नियमहरू", "संगीत", "ध्विन"},
-    {"لابی", "قواعد", "آواز", "موسیقی"},
-    {"লবি", "নিয়ম", "শব্দ", "সঙ্গীত"},
-    {"लॉबी", "नियम", "संगीत", "आवाज"},
-    {"లాబీ", "నియమాలు", "ధ్వని", "సంగీతం"},
+    {"Lobby", "Rules", "Music", "Sound"}, {"लबी", "नियमहरू", "संगीत", "ध्विन"}, {"لابی", "قواعد", "آواز", "موسیقی"},
+    {"লবি", "নিয়ম", "শব্দ", "সঙ্গীত"},      {"लॉबी", "नियम", "संगीत", "आवाज"},  {"లాబీ", "నియమాలు", "ధ్వని", "సంగీతం"},
 };
 
 tv::AudioSource* Music() { return DT_SoundManager::Inst ? DT_SoundManager::Inst->BGAudio : nullptr; }

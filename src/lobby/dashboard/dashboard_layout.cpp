@@ -28,8 +28,7 @@ void PlayPlate(Node* parent, float y) {
     Label(plate, "Label", {0, -1}, {100, 30}, "PLAY", 21, tv::kWhite, true)->Txt().shadow = Color{0, 0.2f, 0.05f, 0.8f};
 }
 
-GameTile* BuildTile(Node* parent, const char* name, float x, const char* sprite, std::string title,
-                    std::string scene) {
+GameTile* BuildTile(Node* parent, const char* name, float x, const char* sprite, std::string title, std::string scene) {
     Node* t = Picture(parent, name, {x, 0}, kTileSize, sprite);
     auto* tile = t->AddBehaviour<GameTile>();
     tile->title = std::move(title);
@@ -91,9 +90,8 @@ void BuildHeader(Node& root, DashboardManager* dm) {
     disc->Img().shape = tv::Shape::Circle;
     Node* pic = Picture(avatar, "Pic_Dash", {0, 0}, {60, 60}, "common/avatar_default.svg");
     dm->Pic_Dash = pic->AddBehaviour<IMGLoader>();
-    Node* ring = Picture(avatar, "User_VipRing", {0, 0}, {112, 112}, GS::Inst && !GS::Inst->VIP_RING_LIST.empty()
-                                                                          ? GS::Inst->VIP_RING_LIST[0]
-                                                                          : "vip/ring_0.svg");
+    Node* ring = Picture(avatar, "User_VipRing", {0, 0}, {112, 112},
+                         GS::Inst && !GS::Inst->VIP_RING_LIST.empty() ? GS::Inst->VIP_RING_LIST[0] : "vip/ring_0.svg");
     ring->blocksRaycasts = false;
     dm->User_VipRing = ring;
 
@@ -106,14 +104,14 @@ void BuildHeader(Node& root, DashboardManager* dm) {
     Label(bar, "Title", {0, -36}, {300, 32}, "GAME LOBBY", 22, kGold, true);
 
     // Chips.
-    Node* chips = Panel(bar, "ChipsPlate", {215, -2}, {250, 54}, Color::Rgb(0x12041c, 0.92f), Color::Rgb(0x2c0b47, 0.92f),
-                        27, 2.5f, kGoldDeep);
+    Node* chips = Panel(bar, "ChipsPlate", {215, -2}, {250, 54}, Color::Rgb(0x12041c, 0.92f),
+                        Color::Rgb(0x2c0b47, 0.92f), 27, 2.5f, kGoldDeep);
     Picture(chips, "Coin", {-100, 0}, {46, 46}, "common/coin.svg");
     dm->Txt_Dash_Chips = Label(chips, "Txt_Dash_Chips", {18, 0}, {180, 40}, "", 26, kGold, true);
 
     // Bonus with its question mark.
-    Node* bonus = Panel(bar, "BonusPlate", {435, -2}, {170, 54}, Color::Rgb(0x12041c, 0.92f), Color::Rgb(0x2c0b47, 0.92f),
-                        27, 2.5f, kGoldDeep);
+    Node* bonus = Panel(bar, "BonusPlate", {435, -2}, {170, 54}, Color::Rgb(0x12041c, 0.92f),
+                        Color::Rgb(0x2c0b47, 0.92f), 27, 2.5f, kGoldDeep);
     Picture(bonus, "Gift", {-60, -2}, {44, 44}, "lobby/bonus.svg");
     dm->Txt_Dash_Bonus = Label(bonus, "Txt_Dash_Bonus", {6, 0}, {80, 40}, "", 24, kCream, true);
     Node* info = Panel(bonus, "Btn_Header_Bonus_Info", {66, 0}, {34, 34}, Color::Rgb(0xffe27a), Color::Rgb(0xc8912a),
@@ -154,8 +152,8 @@ void BuildPromoStrip(Node& root, DashboardManager* dm) {
     glow->Img().shape = tv::Shape::Circle;
     glow->Img().color = Color::Rgb(0xb45ad8, 0.18f);
     Picture(sign, "Logo", {0, -28}, {400, 150}, "common/logo.svg", true);
-    Label(sign, "Tagline", {0, 62}, {420, 30}, "LIVE TABLES  \xE2\x80\xA2  REAL PLAYERS  \xE2\x80\xA2  FAST PAYOUTS", 18,
-          Color::Rgb(0xf3e3b5), true);
+    Label(sign, "Tagline", {0, 62}, {420, 30}, "LIVE TABLES  \xE2\x80\xA2  REAL PLAYERS  \xE2\x80\xA2  FAST PAYOUTS",
+          18, Color::Rgb(0xf3e3b5), true);
     Label(sign, "Fair", {0, 90}, {420, 26}, "Every round is dealt by the house server, live.", 16,
           Color::Rgb(0xd8c8f0, 0.85f));
 }
@@ -174,8 +172,8 @@ void BuildGames(Node& root, DashboardManager* dm) {
 }
 
 void BuildBottomBar(Node& root) {
-    Node* bar = Panel(&root, "BottomBar", {0, 322}, {1280, 76}, Color::Rgb(0x2a0a3c, 0.96f), Color::Rgb(0x0c0318, 0.98f),
-                      0);
+    Node* bar =
+        Panel(&root, "BottomBar", {0, 322}, {1280, 76}, Color::Rgb(0x2a0a3c, 0.96f), Color::Rgb(0x0c0318, 0.98f), 0);
     Panel(bar, "Trim", {0, -37}, {1280, 3}, kGoldDeep, kGold, 0);
     Label(bar, "Version", {-500, -11}, {240, 24}, std::string("V.") + TAVORIN_VERSION, 16, Color{1, 1, 1, 0.55f}, false,
           tv::HAlign::Left);

@@ -20,7 +20,8 @@ bool SceneInBuild(const std::string& name) {
 
 void ShowTableNotAvailable(const std::string& title) {
     tv::log::Line(title + ": table not available in this build");
-    if (CommenMSG::Inst) CommenMSG::Inst->MSG("COMING SOON", title + " is not available yet. Please try another table.");
+    if (CommenMSG::Inst)
+        CommenMSG::Inst->MSG("COMING SOON", title + " is not available yet. Please try another table.");
 }
 
 void GameTile::ShowDownload(bool needsDownload) {

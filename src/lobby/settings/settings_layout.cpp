@@ -14,16 +14,13 @@ namespace {
 struct Language {
     const char* field;  // the screen's field name, kept on the flag
     const char* flag;
-    const char* name;   // the language's own name for itself
+    const char* name;  // the language's own name for itself
 };
 
 constexpr Language kLanguages[] = {
-    {"IMG_ENGLISH", "lobby/flag_gb.svg", "English"},
-    {"IMG_NEPALI", "lobby/flag_np.svg", "नेपाली"},
-    {"IMG_2", "lobby/flag_pk.svg", "اردو"},
-    {"IMG_3", "lobby/flag_bd.svg", "বাংলা"},
-    {"IMG_MARATHI", "lobby/flag_in_mr.svg", "मराठी"},
-    {"IMG_5", "lobby/flag_in_te.svg", "తెలుగు"},
+    {"IMG_ENGLISH", "lobby/flag_gb.svg", "English"},  {"IMG_NEPALI", "lobby/flag_np.svg", "नेपाली"},
+    {"IMG_2", "lobby/flag_pk.svg", "اردو"},           {"IMG_3", "lobby/flag_bd.svg", "বাংলা"},
+    {"IMG_MARATHI", "lobby/flag_in_mr.svg", "मराठी"}, {"IMG_5", "lobby/flag_in_te.svg", "తెలుగు"},
 };
 
 // A switch: the card's icon and label, and the toggle button with its picture.
@@ -52,8 +49,10 @@ void BuildSettingsScreen(Node& root) {
 
     // Music and sound.
     Node* sw = tv::MakeNode(panel, "Switches", {0, -148}, {760, 90});
-    Node* music = SwitchCard(sw, -190, "lobby/music_on.svg", "Txt_Music", "Music_ON_OFF", "IMG_MUSIC", s->Music_ON_Sprite);
-    Node* sound = SwitchCard(sw, 190, "lobby/sound_on.svg", "Txt_Sound", "Sound_ON_OFF", "IMG_SOUND", s->Sound_ON_Sprite);
+    Node* music =
+        SwitchCard(sw, -190, "lobby/music_on.svg", "Txt_Music", "Music_ON_OFF", "IMG_MUSIC", s->Music_ON_Sprite);
+    Node* sound =
+        SwitchCard(sw, 190, "lobby/sound_on.svg", "Txt_Sound", "Sound_ON_OFF", "IMG_SOUND", s->Sound_ON_Sprite);
     s->Txt_Music = music->Find("Txt_Music");
     s->Txt_Sound = sound->Find("Txt_Sound");
     s->IMG_MUSIC = music->Find("IMG_MUSIC");
@@ -66,8 +65,8 @@ void BuildSettingsScreen(Node& root) {
     Node* langs = tv::MakeNode(panel, "Languages", {0, -26}, {780, 120});
     // The marker lies under the buttons, whose glassy fill lets it glow
     // through the chosen one.
-    Node* mark = Panel(langs, "GreenSelection", {-310, 0}, {122, 114}, Color::Rgb(0x5cf59a), Color::Rgb(0x0e8a48), 19, 3,
-                       Color::Rgb(0xd8ffe6));
+    Node* mark = Panel(langs, "GreenSelection", {-310, 0}, {122, 114}, Color::Rgb(0x5cf59a), Color::Rgb(0x0e8a48), 19,
+                       3, Color::Rgb(0xd8ffe6));
     mark->blocksRaycasts = false;
     s->GreenSelection = mark;
     Node* buttons[6] = {};
@@ -103,15 +102,16 @@ void BuildSettingsScreen(Node& root) {
     Node* links = tv::MakeNode(panel, "Links", {0, 92}, {780, 50});
     for (int i = 0; i < 5; ++i) {
         const Link& l = kLinks[i];
-        Node* b = Panel(links, l.name, {-304.f + 152.f * i, 0}, {140, 46}, Color::Rgb(0x5a1a78), Color::Rgb(0x2a0a3c), 23,
-                        2, kGoldDeep);
+        Node* b = Panel(links, l.name, {-304.f + 152.f * i, 0}, {140, 46}, Color::Rgb(0x5a1a78), Color::Rgb(0x2a0a3c),
+                        23, 2, kGoldDeep);
         Label(b, "Label", {0, -1}, {124, 30}, l.caption, 19, kCream, true);
         auto op = l.op;
         Clickable(b, [s, op] { (s->*op)(); });
     }
 
-    Node* logout = SpriteButton(panel, "Btn_LOG_OUT", {0, 190}, {260, 76}, "common/button_red.svg", "Logout", 30,
-                                [s] { s->Btn_LOG_OUT(); }, "Txt_LogOut_BTN");
+    Node* logout = SpriteButton(
+        panel, "Btn_LOG_OUT", {0, 190}, {260, 76}, "common/button_red.svg", "Logout", 30, [s] { s->Btn_LOG_OUT(); },
+        "Txt_LogOut_BTN");
     s->Txt_LogOut_BTN = logout->Find("Txt_LogOut_BTN");
 
     screen->Hide();

@@ -18,16 +18,13 @@ namespace {
 constexpr int kChannels = 32;
 
 bool SafeClipName(const std::string& c) {
-    return !c.empty() && c[0] != '/' && c.find("..") == std::string::npos &&
-           c.find('\0') == std::string::npos;
+    return !c.empty() && c[0] != '/' && c.find("..") == std::string::npos && c.find('\0') == std::string::npos;
 }
 
-int MixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
-}
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
 class SdlAudio final : public Audio {
-  public:
+public:
     explicit SdlAudio(std::string soundDir) : dir_(std::move(soundDir)) { voices_.fill(0); }
     ~SdlAudio() override {
         Mix_HaltChannel(-1);
@@ -76,7 +73,7 @@ class SdlAudio final : public Audio {
 
     bool HasClip(const std::string& clip) override { return Chunk(clip) != nullptr; }
 
-  private:
+private:
     Mix_Chunk* Chunk(const std::string& clip) {
         auto it = chunks_.find(clip);
         if (it != chunks_.end()) return it->second;

@@ -38,8 +38,7 @@ void AudioSource::PlayOneShot(const std::string& c, float volumeScale) {
     ++playCount;
     lastPlayed = c;
     if (mute) return;
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
-                                   [](int v) { return !AudioOut().IsPlaying(v); }),
+    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [](int v) { return !AudioOut().IsPlaying(v); }),
                     oneShots_.end());
     if (int v = AudioOut().Play(c, false, volume * volumeScale)) oneShots_.push_back(v);
 }

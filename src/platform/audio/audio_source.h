@@ -17,13 +17,13 @@ public:
     bool mute = false;
     float volume = 1;
 
-    void Play();                       // replaces what this source plays
-    void PlayClip(int index);          // sets `clip` from the list, then Play()
+    void Play();               // replaces what this source plays
+    void PlayClip(int index);  // sets `clip` from the list, then Play()
     void PlayOneShot(const std::string& c, float volumeScale = 1);
-    void Stop();                       // stops Play() and one-shots
+    void Stop();  // stops Play() and one-shots
     bool isPlaying() const;
     void SetMute(bool on);
-    int playCount = 0;                 // for tests: how many plays were started
+    int playCount = 0;  // for tests: how many plays were started
     std::string lastPlayed;
 
 private:

@@ -99,8 +99,10 @@ void CheckAndFixDependenciesAsync(const void* owner, std::function<void(Dependen
     Sched().Invoke(owner, "CheckAndFixDependencies", 0, [done = std::move(done)] {
         const Settings& s = CurrentSettings();
         DependencyStatus st = DependencyStatus::Available;
-        if (s.apiKey.empty()) st = DependencyStatus::UnavailableInvalid;
-        else if (!IsHttpUrl(s.baseUrl)) st = DependencyStatus::UnavailableOther;
+        if (s.apiKey.empty())
+            st = DependencyStatus::UnavailableInvalid;
+        else if (!IsHttpUrl(s.baseUrl))
+            st = DependencyStatus::UnavailableOther;
         if (done) done(st);
     });
 }

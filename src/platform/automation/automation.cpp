@@ -91,7 +91,11 @@ void Press(Automation& a, Node* n, InputEvent::Kind kind) {
 
 Automation::Automation() {
     AddCommand(
-        "wait", [](const Line& l) { auto e = NeedArgs(l, 1, 1, "wait SECONDS"); return e.empty() ? NeedNumber(l.args[1], "wait") : e; },
+        "wait",
+        [](const Line& l) {
+            auto e = NeedArgs(l, 1, 1, "wait SECONDS");
+            return e.empty() ? NeedNumber(l.args[1], "wait") : e;
+        },
         [](Automation&, Step& s) { return s.elapsed >= jv::ParseDouble(s.line->args[1]).value_or(0); });
     AddCommand(
         "wait-scene", [](const Line& l) { return NeedArgs(l, 1, 2, "wait-scene NAME [TIMEOUT]"); },
@@ -117,19 +121,26 @@ Automation::Automation() {
                 Node* hit = InputSys().ButtonAt(n->WorldPosition(), {Scenes().ActiveRoot(), Scenes().Persistent()});
                 if (!hit || !(IsUnder(hit, n) || IsUnder(n, hit))) {
                     if (s.elapsed < a.defaultTimeout) return false;
-                    s.error = s.line->args[1] + " is covered by " + (hit ? hit->Path() : std::string("nothing clickable"));
+                    s.error =
+                        s.line->args[1] + " is covered by " + (hit ? hit->Path() : std::string("nothing clickable"));
                     return false;
                 }
                 Press(a, n, InputEvent::Kind::PointerDown);
                 s.phase = 1;
                 return false;
             }
-            if (n) Press(a, n, InputEvent::Kind::PointerUp);
-            else if (a.events) a.events->push_back(InputEvent{InputEvent::Kind::PointerUp, {-1, -1}, {}});
+            if (n)
+                Press(a, n, InputEvent::Kind::PointerUp);
+            else if (a.events)
+                a.events->push_back(InputEvent{InputEvent::Kind::PointerUp, {-1, -1}, {}});
             return true;
         });
     AddCommand(
-        "hold", [](const Line& l) { auto e = NeedArgs(l, 2, 2, "hold NODE SECONDS"); return e.empty() ? NeedNumber(l.args[2], "hold") : e; },
+        "hold",
+        [](const Line& l) {
+            auto e = NeedArgs(l, 2, 2, "hold NODE SECONDS");
+            return e.empty() ? NeedNumber(l.args[2], "hold") : e;
+        },
         [](Automation& a, Step& s) {
             Node* n = a.FindNode(s.line->args[1]);
             if (s.phase == 0) {
@@ -155,7 +166,8 @@ Automation::Automation() {
             return true;
         });
     AddCommand(
-        "key", [](const Line& l) {
+        "key",
+        [](const Line& l) {
             auto e = NeedArgs(l, 1, 1, "key back");
             return e.empty() && l.args[1] != "back" ? "only the back key is known" : e;
         },
@@ -168,8 +180,9 @@ Automation::Automation() {
         [](Automation& a, Step& s) {
             Node* n = a.FindNode(s.line->args[1]);
             std::string got = NodeText(n);
-            return Until(s, TimeoutArg(a, *s.line, 3), n && got == s.line->args[2],
-                         s.line->args[1] + (n ? " shows \"" + got + "\", expected \"" + s.line->args[2] + "\"" : " not found"));
+            return Until(
+                s, TimeoutArg(a, *s.line, 3), n && got == s.line->args[2],
+                s.line->args[1] + (n ? " shows \"" + got + "\", expected \"" + s.line->args[2] + "\"" : " not found"));
         });
     AddCommand(
         "expect-contains", [](const Line& l) { return NeedArgs(l, 2, 3, "expect-contains NODE TEXT [TIMEOUT]"); },
@@ -177,13 +190,15 @@ Automation::Automation() {
             Node* n = a.FindNode(s.line->args[1]);
             std::string got = NodeText(n);
             return Until(s, TimeoutArg(a, *s.line, 3), n && got.find(s.line->args[2]) != std::string::npos,
-                         s.line->args[1] + (n ? " shows \"" + got + "\", which lacks \"" + s.line->args[2] + "\"" : " not found"));
+                         s.line->args[1] +
+                             (n ? " shows \"" + got + "\", which lacks \"" + s.line->args[2] + "\"" : " not found"));
         });
     AddCommand(
         "expect-open", [](const Line& l) { return NeedArgs(l, 1, 2, "expect-open NODE [TIMEOUT]"); },
         [](Automation& a, Step& s) {
             Node* n = a.FindNode(s.line->args[1]);
-            return Until(s, TimeoutArg(a, *s.line, 2), IsShown(n), s.line->args[1] + (n ? " is not open" : " not found"));
+            return Until(s, TimeoutArg(a, *s.line, 2), IsShown(n),
+                         s.line->args[1] + (n ? " is not open" : " not found"));
         });
     AddCommand(
         "expect-closed", [](const Line& l) { return NeedArgs(l, 1, 2, "expect-closed NODE [TIMEOUT]"); },

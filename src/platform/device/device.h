@@ -59,7 +59,10 @@ public:
     bool IsIOS() override { return false; }
     bool IsAndroid() override { return false; }
     void SetKeepAwake(bool on) override { keepAwake = on; }
-    bool OpenUrl(const std::string& url) override { lastUrl = url; return true; }
+    bool OpenUrl(const std::string& url) override {
+        lastUrl = url;
+        return true;
+    }
     void SetClipboard(const std::string& t) override { clip = t; }
     std::string Clipboard() override { return clip; }
 };

@@ -88,8 +88,7 @@ bool IsOpenableUrl(const std::string& url) {
                         (lower.rfind("mailto:", 0) == 0 && lower.size() > 7);
     // A real address has no blanks or control characters; refusing them keeps
     // the opener's own argument handling out of play.
-    const bool clean =
-        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
     return scheme && clean;
 }
 
@@ -102,8 +101,7 @@ public:
 
     bool NetworkReachable() override {
         ReapChildren();
-        if (const char* fake = std::getenv("TAVORIN_FAKE_OFFLINE"); fake && std::string(fake) == "1")
-            return false;
+        if (const char* fake = std::getenv("TAVORIN_FAKE_OFFLINE"); fake && std::string(fake) == "1") return false;
         ifaddrs* list = nullptr;
         if (getifaddrs(&list) != 0) return false;
         bool up = false;

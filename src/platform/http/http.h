@@ -13,8 +13,8 @@
 namespace tv {
 
 struct HttpResponse {
-    int status = 0;          // HTTP status; 0 when the transfer failed
-    std::string error;       // non-empty on transport error or status >= 400
+    int status = 0;     // HTTP status; 0 when the transfer failed
+    std::string error;  // non-empty on transport error or status >= 400
     std::vector<uint8_t> body;
     int64_t contentLength = -1;  // from the headers (HEAD), -1 unknown
     bool ok() const { return error.empty(); }

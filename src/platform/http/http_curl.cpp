@@ -41,9 +41,9 @@ struct Transfer {
 
     std::vector<uint8_t> body;
     int fd = -1;
-    bool toFile = false;    // decided at the first body byte
+    bool toFile = false;  // decided at the first body byte
     bool routed = false;
-    std::string failure;    // our own error, set before or during the transfer
+    std::string failure;  // our own error, set before or during the transfer
 
     bool finished = false;
     CURLcode result = CURLE_OK;
@@ -69,7 +69,7 @@ bool OpenBodyFile(Transfer& t) {
         t.failure = "could not open " + path + ": " + ErrnoText();
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (fstat(t.fd, &st) != 0) {
         t.failure = "could not open " + path + ": " + ErrnoText();
         return false;
@@ -265,10 +265,10 @@ private:
     bool Start(Transfer& t) {
         const HttpRequest& r = t.req;
         if (!r.bodyFile.empty() && r.resumeFrom > 0) {
-            struct stat st{};
+            struct stat st {};
             if (stat(r.bodyFile.c_str(), &st) != 0 || st.st_size < r.resumeFrom) {
-                t.failure = "cannot resume " + r.bodyFile + ": it holds fewer than " +
-                            std::to_string(r.resumeFrom) + " bytes";
+                t.failure =
+                    "cannot resume " + r.bodyFile + ": it holds fewer than " + std::to_string(r.resumeFrom) + " bytes";
                 return false;
             }
         }
@@ -308,9 +308,7 @@ private:
                 if (!r.bodyFile.empty() && r.resumeFrom > 0)
                     curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(r.resumeFrom));
                 break;
-            case HttpRequest::Method::Head:
-                curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-                break;
+            case HttpRequest::Method::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
             case HttpRequest::Method::PostMultipart: {
                 t.mime = curl_mime_init(e);
                 for (const auto& [name, value] : r.formFields) {
@@ -379,8 +377,7 @@ private:
             res.status = static_cast<int>(status);
             res.contentLength = length;
         }
-        if (t.failure.empty() && t.result == CURLE_OK && t.fd < 0 && !t.req.bodyFile.empty() &&
-            res.status < 400) {
+        if (t.failure.empty() && t.result == CURLE_OK && t.fd < 0 && !t.req.bodyFile.empty() && res.status < 400) {
             // An empty body still means an (empty) file.
             if (!OpenBodyFile(t)) t.result = CURLE_WRITE_ERROR;
         }
@@ -408,8 +405,7 @@ private:
         total = total > 0 ? base + total : -1;
         if (final) {
             curl_off_t moved = 0;
-            if (t.easy)
-                curl_easy_getinfo(t.easy, upload ? CURLINFO_SIZE_UPLOAD_T : CURLINFO_SIZE_DOWNLOAD_T, &moved);
+            if (t.easy) curl_easy_getinfo(t.easy, upload ? CURLINFO_SIZE_UPLOAD_T : CURLINFO_SIZE_DOWNLOAD_T, &moved);
             done = std::max(done, base + static_cast<int64_t>(moved));
             total = done;
         }

@@ -146,15 +146,9 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
         case K::Backspace:
             if (focused_ && focused_->input) focused_->input->Backspace();
             break;
-        case K::Enter:
-            Focus(nullptr);
-            break;
-        case K::Back:
-            Back();
-            break;
-        case K::Quit:
-            quitRequested = true;
-            break;
+        case K::Enter: Focus(nullptr); break;
+        case K::Back: Back(); break;
+        case K::Quit: quitRequested = true; break;
         case K::Paused:
         case K::Resumed: {
             bool p = e.kind == K::Paused;

@@ -38,8 +38,8 @@ public:
     bool quitRequested = false;
 
 private:
-    Node* pressed_ = nullptr;  // button under the pointer at down
-    Node* dragging_ = nullptr; // scroll view being dragged
+    Node* pressed_ = nullptr;   // button under the pointer at down
+    Node* dragging_ = nullptr;  // scroll view being dragged
     Vec2 downPos_, lastPos_;
     bool dragMoved_ = false;
     Node* focused_ = nullptr;

@@ -63,8 +63,7 @@ std::optional<double> ParseDouble(std::string_view s) {
     if (end != buf.c_str() + buf.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
     // strtod accepts hex and "inf"/"nan"; the server never sends those.
     for (char c : buf)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
-              c == 'E'))
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
             return std::nullopt;
     return v;
 }
@@ -133,8 +132,7 @@ std::optional<double> Money(const Json& obj, std::string_view key, std::string_v
     return Read<double>(obj, key, where, [](const std::string& s) { return ParseDouble(s); });
 }
 
-static std::optional<Json> Structured(const Json& obj, std::string_view key, std::string_view where,
-                                      bool wantObject) {
+static std::optional<Json> Structured(const Json& obj, std::string_view key, std::string_view where, bool wantObject) {
     const Json* m = Member(obj, key);
     if (!m) {
         Missing(where, key, " missing");

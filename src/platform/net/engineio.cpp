@@ -45,27 +45,18 @@ private:
     bool ReadValue(Json& out, int depth) {
         if (p_ == end_) return false;
         switch (*p_) {
-            case '{':
-                return ReadObject(out, depth + 1);
-            case '[':
-                return ReadArray(out, depth + 1);
+            case '{': return ReadObject(out, depth + 1);
+            case '[': return ReadArray(out, depth + 1);
             case '"': {
                 std::string s;
                 if (!ReadString(s)) return false;
                 out = std::move(s);
                 return true;
             }
-            case 't':
-                out = true;
-                return Literal("true");
-            case 'f':
-                out = false;
-                return Literal("false");
-            case 'n':
-                out = nullptr;
-                return Literal("null");
-            default:
-                return ReadNumber(out);
+            case 't': out = true; return Literal("true");
+            case 'f': out = false; return Literal("false");
+            case 'n': out = nullptr; return Literal("null");
+            default: return ReadNumber(out);
         }
     }
 
@@ -249,8 +240,7 @@ private:
                     AppendUtf8(s, cp);
                     break;
                 }
-                default:
-                    return false;
+                default: return false;
             }
             run = p_;
         }
@@ -483,23 +473,19 @@ void Session::OnFrame(std::string_view frame, double now, Actions& out) {
     if (frame.size() > kMaxFrameBytes) return Drop("too large", frame);
     std::string_view body = frame.substr(1);
     switch (static_cast<PacketType>(frame.front())) {
-        case PacketType::Open:
-            return OnOpenPacket(body, now, out);
-        case PacketType::Close:
-            return Finish(Action::Kind::Close, "server closed the session", out);
+        case PacketType::Open: return OnOpenPacket(body, now, out);
+        case PacketType::Close: return Finish(Action::Kind::Close, "server closed the session", out);
         case PacketType::Ping:
             if (state_ == State::AwaitingOpen) return Drop("ping before open", frame);
             pingDeadline_ = now + pingInterval_ + pingTimeout_;
             out.push_back({Action::Kind::Send, EncodePong(), nullptr});
             return;
-        case PacketType::Pong:
-            return Drop("unexpected pong", frame);
+        case PacketType::Pong: return Drop("unexpected pong", frame);
         case PacketType::Message:
             if (state_ == State::AwaitingOpen) return Drop("message before open", frame);
             return OnMessage(body, out);
         case PacketType::Upgrade:
-        case PacketType::Noop:
-            return;
+        case PacketType::Noop: return;
     }
     Drop("unknown packet type", frame);
 }
@@ -554,11 +540,9 @@ void Session::OnMessage(std::string_view body, Actions& out) {
         case SioType::Event:
             if (state_ != State::Open) return Drop("event before namespace connect", body);
             return OnEvent(rest, out);
-        case SioType::Ack:
-            return Drop("ack never requested", body);
+        case SioType::Ack: return Drop("ack never requested", body);
         case SioType::BinaryEvent:
-        case SioType::BinaryAck:
-            return Drop("binary packets are not supported", body);
+        case SioType::BinaryAck: return Drop("binary packets are not supported", body);
     }
     Drop("unknown Socket.IO packet type", body);
 }

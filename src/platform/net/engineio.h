@@ -47,9 +47,9 @@ enum class SioType : char {
 // the text is not a single JSON value.
 std::optional<Json> ParseJson(std::string_view text);
 
-std::string EncodeConnect();  // "40": join the default namespace
+std::string EncodeConnect();     // "40": join the default namespace
 std::string EncodeDisconnect();  // "41"
-std::string EncodePong();  // "3"
+std::string EncodePong();        // "3"
 // 42["event",payload]: one argument, written as raw JSON (null stays null).
 std::string EncodeEvent(std::string_view event, const Json& payload);
 

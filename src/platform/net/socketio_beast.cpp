@@ -109,10 +109,9 @@ public:
             return;
         }
         stage_ = "resolve";
-        resolver_.async_resolve(ep_.host, ep_.port,
-                                [self = Self()](error_code e, tcp::resolver::results_type r) {
-                                    self->OnResolved(e, std::move(r));
-                                });
+        resolver_.async_resolve(ep_.host, ep_.port, [self = Self()](error_code e, tcp::resolver::results_type r) {
+            self->OnResolved(e, std::move(r));
+        });
     }
 
     void Send(std::string frame) override {
@@ -210,9 +209,8 @@ private:
         t.idle_timeout = websocket::stream_base::none();
         t.keep_alive_pings = false;
         ws_.set_option(t);
-        ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
-            req.set(beast::http::field::user_agent, "tavorin/" TAVORIN_VERSION);
-        }));
+        ws_.set_option(websocket::stream_base::decorator(
+            [](websocket::request_type& req) { req.set(beast::http::field::user_agent, "tavorin/" TAVORIN_VERSION); }));
         ws_.read_message_max(kReadMessageMax);
         ws_.async_handshake(ep_.hostHeader, ep_.target, [self = Self()](error_code e) { self->OnWsHandshake(e); });
     }
@@ -227,8 +225,7 @@ private:
     }
 
     void DoRead() {
-        ws_.async_read_some(buffer_, kReadChunk,
-                            [self = Self()](error_code e, std::size_t n) { self->OnRead(e, n); });
+        ws_.async_read_some(buffer_, kReadChunk, [self = Self()](error_code e, std::size_t n) { self->OnRead(e, n); });
     }
 
     void OnRead(error_code ec, std::size_t) {
@@ -241,8 +238,7 @@ private:
             }
             if (ec == websocket::error::closed) {
                 auto code = ws_.reason().code;
-                return End("server closed the WebSocket" + (code ? " (code " + std::to_string(code) + ")" : ""),
-                           false);
+                return End("server closed the WebSocket" + (code ? " (code " + std::to_string(code) + ")" : ""), false);
             }
             return Fail("read", ec.message());
         }
@@ -274,9 +270,7 @@ private:
         for (auto& a : actions_) {
             if (phase_ != Phase::Running) break;
             switch (a.kind) {
-                case eio::Action::Kind::Send:
-                    Send(std::move(a.text));
-                    break;
+                case eio::Action::Kind::Send: Send(std::move(a.text)); break;
                 case eio::Action::Kind::Open:
                     namespaceJoined_ = true;
                     if (sink_) sink_->ConnOpened(session_.sid());
@@ -284,12 +278,8 @@ private:
                 case eio::Action::Kind::Event:
                     if (sink_) sink_->ConnEvent(std::move(a.text), std::move(a.payload));
                     break;
-                case eio::Action::Kind::Error:
-                    Fail(std::string(stage_), a.text);
-                    break;
-                case eio::Action::Kind::Close:
-                    End(a.text, true);
-                    break;
+                case eio::Action::Kind::Error: Fail(std::string(stage_), a.text); break;
+                case eio::Action::Kind::Close: End(a.text, true); break;
             }
         }
         actions_.clear();
@@ -388,8 +378,7 @@ class BeastSocketIo final : public SocketIoClient, private ConnSink {
 public:
     explicit BeastSocketIo(TlsOptions tls) : tls_(std::move(tls)), ssl_(asio::ssl::context::tls_client) {
         ssl_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                         asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                         asio::ssl::context::no_tlsv1_1);
+                         asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
         error_code ec;
         ssl_.set_default_verify_paths(ec);
         if (ec) log::Line("SocketIo: system trust store not loaded: " + ec.message());

@@ -11,9 +11,7 @@ PackageRootResolver& Resolver() {
 }
 }  // namespace
 
-void SetPackageRootResolver(PackageRootResolver resolver) {
-    Resolver() = std::move(resolver);
-}
+void SetPackageRootResolver(PackageRootResolver resolver) { Resolver() = std::move(resolver); }
 
 std::string PackageAsset(std::string_view key, std::string_view name) {
     std::string out(kPackageAssetPrefix);
@@ -28,9 +26,7 @@ bool ValidPackageKey(std::string_view key) {
     return true;
 }
 
-bool IsPackageAsset(std::string_view name) {
-    return name.starts_with(kPackageAssetPrefix);
-}
+bool IsPackageAsset(std::string_view name) { return name.starts_with(kPackageAssetPrefix); }
 
 std::string AssetFilePath(const std::string& folder, std::string_view kind, const std::string& name) {
     if (!IsPackageAsset(name)) {

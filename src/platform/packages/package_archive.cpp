@@ -16,9 +16,7 @@ namespace tv::packages {
 
 namespace {
 
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
+std::string ErrnoText() { return std::strerror(errno); }
 
 struct FdCloser {
     int fd = -1;
@@ -31,8 +29,7 @@ struct FdCloser {
 // plain path below the folder.
 bool Steps(const std::string& name, std::vector<std::string>& out) {
     out.clear();
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
         return false;
     size_t start = 0;
     while (start <= name.size()) {
@@ -46,8 +43,7 @@ bool Steps(const std::string& name, std::vector<std::string>& out) {
     return true;
 }
 
-bool MakeDirs(const std::string& root, const std::vector<std::string>& steps, size_t count,
-              std::string& error) {
+bool MakeDirs(const std::string& root, const std::vector<std::string>& steps, size_t count, std::string& error) {
     std::string path = root;
     for (size_t i = 0; i < count; ++i) {
         path += "/" + steps[i];

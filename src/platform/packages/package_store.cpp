@@ -73,9 +73,7 @@ void Remove(const std::string& path) {
     fs::remove_all(path, ec);
 }
 
-std::string Bytes(int64_t bytes) {
-    return std::to_string(bytes) + " bytes";
-}
+std::string Bytes(int64_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 }  // namespace
 
@@ -94,9 +92,7 @@ PackageStore::PackageStore(Options options)
     Remove(dir_ + "/.staging");
 }
 
-PackageStore::~PackageStore() {
-    HttpClient().CancelOwner(this);
-}
+PackageStore::~PackageStore() { HttpClient().CancelOwner(this); }
 
 std::string PackageStore::DefaultCacheDir() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -189,8 +185,7 @@ bool PackageStore::SetCatalog(const std::string& jsonText, std::string* error) {
         } else {
             if (v.contains("url") && v["url"].is_string()) e.url = v["url"].get<std::string>();
             if (v.contains("size") && v["size"].is_number_integer()) e.size = v["size"].get<int64_t>();
-            if (v.contains("sha256") && v["sha256"].is_string())
-                e.sha256 = Lower(v["sha256"].get<std::string>());
+            if (v.contains("sha256") && v["sha256"].is_string()) e.sha256 = Lower(v["sha256"].get<std::string>());
             if (v.contains("scene") && v["scene"].is_string()) e.scene = v["scene"].get<std::string>();
             if (!IsHttpUrl(e.url))
                 why = "address is not http(s)";
@@ -217,9 +212,7 @@ const PackageEntry* PackageStore::Find(const std::string& key) const {
 
 // ---- on the device --------------------------------------------------------
 
-std::string PackageStore::PackageDir(const std::string& key) const {
-    return dir_ + "/" + key;
-}
+std::string PackageStore::PackageDir(const std::string& key) const { return dir_ + "/" + key; }
 
 std::string PackageStore::PartialPath(const PackageEntry& e) const {
     return dir_ + "/.partial/" + e.key + "-" + e.sha256 + ".part";
@@ -233,9 +226,7 @@ std::string PackageStore::InstalledHash(const std::string& key) const {
     return IsHex64(sha) ? sha : std::string();
 }
 
-bool PackageStore::IsInstalled(const std::string& key) const {
-    return !InstalledHash(key).empty();
-}
+bool PackageStore::IsInstalled(const std::string& key) const { return !InstalledHash(key).empty(); }
 
 bool PackageStore::IsCurrent(const std::string& key) const {
     const PackageEntry* e = Find(key);

@@ -36,7 +36,7 @@ struct PackageEntry {
 // A download's handle, shared by everyone who asked for the same key while
 // it runs.
 class PackageDownload {
-  public:
+public:
     enum class Status { Running, Succeeded, Failed };
     const std::string& key() const { return key_; }
     Status status() const { return status_; }
@@ -47,7 +47,7 @@ class PackageDownload {
     // Bytes kept from an earlier attempt that was cut, not fetched again.
     int64_t resumedFrom() const { return resumeFrom_; }
 
-  private:
+private:
     friend class PackageStore;
     std::string key_;
     Status status_ = Status::Running;
@@ -59,12 +59,11 @@ class PackageDownload {
 using PackageHandle = std::shared_ptr<const PackageDownload>;
 
 class PackageStore {
-  public:
+public:
     struct Options {
-        std::string cacheDir;  // empty: DefaultCacheDir()
-        std::function<std::string()>
-            catalogUrl;                       // asked at each fetch (the base address comes from discovery)
-        double transferTimeoutSeconds = 900;  // a whole archive on a slow phone link
+        std::string cacheDir;                     // empty: DefaultCacheDir()
+        std::function<std::string()> catalogUrl;  // asked at each fetch (the base address comes from discovery)
+        double transferTimeoutSeconds = 900;      // a whole archive on a slow phone link
     };
 
     explicit PackageStore(Options options);
@@ -109,7 +108,7 @@ class PackageStore {
     // Name of the marker file in an installed package folder.
     static constexpr const char* kMarker = ".tavorin-package";
 
-  private:
+private:
     using Op = std::shared_ptr<PackageDownload>;
     struct Waiters;
 

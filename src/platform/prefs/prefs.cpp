@@ -29,7 +29,7 @@ std::string DirOf(const std::string& path) {
 // mkdir -p; directories we create are private, the store holds a phone number.
 bool MakeDirs(const std::string& dir) {
     if (dir.empty() || dir == "." || dir == "/") return true;
-    struct stat st{};
+    struct stat st {};
     if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     if (!MakeDirs(DirOf(dir))) return false;
     return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
@@ -78,15 +78,12 @@ Prefs::Prefs(std::string path) : path_(std::move(path)) {
 void Prefs::Load() {
     std::string text;
     switch (ReadFile(path_, text)) {
-        case ReadResult::Missing:
-            return;  // first run
+        case ReadResult::Missing: return;  // first run
         case ReadResult::Failed:
-            log::Line("prefs: could not read " + path_ + ": " + ErrnoText() +
-                      "; starting with empty preferences");
+            log::Line("prefs: could not read " + path_ + ": " + ErrnoText() + "; starting with empty preferences");
             damaged_ = true;
             return;
-        case ReadResult::Ok:
-            break;
+        case ReadResult::Ok: break;
     }
     Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) {
@@ -167,8 +164,7 @@ bool Prefs::Save() {
     }
     if (ok && damaged_) {
         const std::string keep = path_ + ".damaged";
-        if (rename(path_.c_str(), keep.c_str()) == 0)
-            log::Line("prefs: kept the damaged file as " + keep);
+        if (rename(path_.c_str(), keep.c_str()) == 0) log::Line("prefs: kept the damaged file as " + keep);
     }
     if (ok && rename(tmp.c_str(), path_.c_str()) != 0) {
         ok = false;

@@ -17,9 +17,7 @@ bool LooksLikePicture(const std::vector<uint8_t>& b) {
 }
 }  // namespace
 
-TextureId NullRenderer::LoadTexture(const std::string& asset, Vec2) {
-    return asset.empty() ? 0 : next_++;
-}
+TextureId NullRenderer::LoadTexture(const std::string& asset, Vec2) { return asset.empty() ? 0 : next_++; }
 
 TextureId NullRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
     return LooksLikePicture(bytes) ? next_++ : 0;

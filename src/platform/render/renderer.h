@@ -25,9 +25,9 @@ struct Vertex {
 };
 
 struct TextStyle {
-    float size = 24;     // logical pixels
+    float size = 24;  // logical pixels
     bool bold = false;
-    float wrapWidth = 0; // logical pixels; 0 = one line
+    float wrapWidth = 0;  // logical pixels; 0 = one line
     bool operator==(const TextStyle&) const = default;
 };
 

@@ -21,16 +21,11 @@ constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/noto/";
 
 const char* FontFamily(text::Script s) {
     switch (s) {
-        case text::Script::Latin:
-            return "NotoSans";
-        case text::Script::Devanagari:
-            return "NotoSansDevanagari";
-        case text::Script::Bengali:
-            return "NotoSansBengali";
-        case text::Script::Telugu:
-            return "NotoSansTelugu";
-        case text::Script::Arabic:
-            return "NotoSansArabic";
+        case text::Script::Latin: return "NotoSans";
+        case text::Script::Devanagari: return "NotoSansDevanagari";
+        case text::Script::Bengali: return "NotoSansBengali";
+        case text::Script::Telugu: return "NotoSansTelugu";
+        case text::Script::Arabic: return "NotoSansArabic";
     }
     return "NotoSans";
 }
@@ -50,9 +45,7 @@ bool SafeAssetName(const std::string& a) {
     return a.find("..") == std::string::npos && a.find('\0') == std::string::npos;
 }
 
-uint8_t Channel(float c) {
-    return static_cast<uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f);
-}
+uint8_t Channel(float c) { return static_cast<uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
 
 // Shaped runs are white; only their coverage matters. Combining the alpha
 // alone keeps edges white where runs touch instead of darkening them the way
@@ -61,8 +54,7 @@ void CompositeAlpha(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
     for (int sy = 0; sy < src->h; ++sy) {
         int dy = y + sy;
         if (dy < 0 || dy >= dst->h) continue;
-        auto* s =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+        auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
         auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
         for (int sx = 0; sx < src->w; ++sx) {
             int dx = x + sx;
@@ -172,8 +164,7 @@ bool SdlRenderer::EnsureTarget() {
     target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box_.w, box_.h);
     if (!target_) {
         static bool warned = false;
-        if (!warned)
-            log::Line(std::string("render: no off-screen target, drawing to the window: ") + SDL_GetError());
+        if (!warned) log::Line(std::string("render: no off-screen target, drawing to the window: ") + SDL_GetError());
         warned = true;
         return false;
     }
@@ -250,10 +241,9 @@ void SdlRenderer::Draw(TextureId tex, const Vertex* v, int nv, const int* idx, i
     const int base = static_cast<int>(verts_.size());
     for (int i = 0; i < nv; ++i) {
         const Vertex& s = v[i];
-        verts_.push_back(
-            SDL_Vertex{{s.pos.x, s.pos.y},
-                       {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
-                       {s.uv.x, s.uv.y}});
+        verts_.push_back(SDL_Vertex{{s.pos.x, s.pos.y},
+                                    {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
+                                    {s.uv.x, s.uv.y}});
     }
     for (int i = 0; i < ni - ni % 3; ++i) idx_.push_back(base + idx[i]);
 }
@@ -266,10 +256,8 @@ void SdlRenderer::Clip(const float* xywh) {
     }
     float x0 = std::floor(xywh[0]), y0 = std::floor(xywh[1]);
     float x1 = std::ceil(xywh[0] + std::max(0.f, xywh[2])), y1 = std::ceil(xywh[1] + std::max(0.f, xywh[3]));
-    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-               static_cast<int>(y1 - y0)};
-    if (r.w <= 0 || r.h <= 0)
-        r = {-10, -10, 1, 1};  // empty: nothing may draw (an empty rect would mean "no clip")
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // empty: nothing may draw (an empty rect would mean "no clip")
     SDL_RenderSetClipRect(r_, &r);
 }
 
@@ -361,11 +349,10 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed) {
     SDL_Surface* shrunk = nullptr;
     if (use->w > maxTexture_ || use->h > maxTexture_) {
         // Larger than the GPU takes: shrink rather than lose the picture.
-        float k =
-            std::min(static_cast<float>(maxTexture_) / use->w, static_cast<float>(maxTexture_) / use->h);
-        shrunk = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(use->w * k)),
-                                                std::max(1, static_cast<int>(use->h * k)), 32,
-                                                SDL_PIXELFORMAT_ARGB8888);
+        float k = std::min(static_cast<float>(maxTexture_) / use->w, static_cast<float>(maxTexture_) / use->h);
+        shrunk =
+            SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(use->w * k)),
+                                           std::max(1, static_cast<int>(use->h * k)), 32, SDL_PIXELFORMAT_ARGB8888);
         if (shrunk) {
             SDL_SetSurfaceBlendMode(use, SDL_BLENDMODE_NONE);
             SDL_BlitScaled(use, nullptr, shrunk, nullptr);
@@ -461,8 +448,7 @@ TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
 
 TextureId SdlRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return 0;
-    SDL_RWops* rw =
-        SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
     if (!rw) return 0;
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) {
@@ -744,8 +730,7 @@ void SdlRenderer::EvictText() {
 }
 
 TextTexture SdlRenderer::Text(const std::string& utf8, const TextStyle& style) {
-    if (utf8.empty() || !(style.size > 0) || !std::isfinite(style.size) || !std::isfinite(style.wrapWidth))
-        return {};
+    if (utf8.empty() || !(style.size > 0) || !std::isfinite(style.size) || !std::isfinite(style.wrapWidth)) return {};
     const int scaleMilli = static_cast<int>(std::lround(box_.scale * 1000));
     TextKeyView view{utf8, style.size, std::max(0.f, style.wrapWidth), scaleMilli, style.bold};
     auto found = textIndex_.find(view);
@@ -772,8 +757,7 @@ TextTexture SdlRenderer::Text(const std::string& utf8, const TextStyle& style) {
     }
     // Failures are cached too, so a label that cannot be drawn costs nothing
     // the next frame.
-    textLru_.push_front(
-        TextEntry{TextKey{utf8, style.size, view.wrap, scaleMilli, style.bold}, tt, bytes, frame_});
+    textLru_.push_front(TextEntry{TextKey{utf8, style.size, view.wrap, scaleMilli, style.bold}, tt, bytes, frame_});
     textIndex_.emplace(textLru_.front().key, textLru_.begin());
     textBytes_ += bytes;
     EvictText();

@@ -25,7 +25,7 @@ struct Letterbox {
 };
 
 class SdlRenderer final : public Renderer {
-  public:
+public:
     SdlRenderer(SDL_Window* window, SDL_Renderer* r, std::string assetDir, bool headless);
     ~SdlRenderer() override;
 
@@ -50,7 +50,7 @@ class SdlRenderer final : public Renderer {
     void DeviceReset();
     size_t textCacheSize() const { return textLru_.size(); }
 
-  private:
+private:
     enum class Kind : uint8_t { Asset, Text, Owned };
     struct Tex {
         SDL_Texture* tex = nullptr;

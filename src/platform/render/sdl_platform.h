@@ -14,7 +14,7 @@
 namespace tv {
 
 class SdlPlatform {
-  public:
+public:
     struct Options {
         bool headless = false;           // no window: dummy video driver, software renderer, dummy audio
         int width = 1280, height = 720;  // window size in screen points
@@ -55,7 +55,7 @@ class SdlPlatform {
     // Whether the audio is a real mixer (possibly on the dummy device) or silent.
     bool hasMixer() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

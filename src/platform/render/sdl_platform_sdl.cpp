@@ -115,16 +115,10 @@ Audio& SdlPlatform::audio() {
     return impl_->silentAudio;
 }
 
-bool SdlPlatform::headless() const {
-    return impl_->opt.headless;
-}
-bool SdlPlatform::hasMixer() const {
-    return impl_->mixer;
-}
+bool SdlPlatform::headless() const { return impl_->opt.headless; }
+bool SdlPlatform::hasMixer() const { return impl_->mixer; }
 
-double SdlPlatform::DisplayScale() {
-    return impl_->renderer ? impl_->renderer->letterbox().scale : 1.0;
-}
+double SdlPlatform::DisplayScale() { return impl_->renderer ? impl_->renderer->letterbox().scale : 1.0; }
 
 void SdlPlatform::PumpEvents(std::vector<InputEvent>& out) {
     Impl& m = *impl_;
@@ -139,36 +133,25 @@ void SdlPlatform::PumpEvents(std::vector<InputEvent>& out) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING:
-                out.push_back({K::Quit, {}, {}});
-                break;
+            case SDL_APP_TERMINATING: out.push_back({K::Quit, {}, {}}); break;
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND:
-                m.Pause(out);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                m.Resume(out);
-                break;
+            case SDL_APP_DIDENTERBACKGROUND: m.Pause(out); break;
+            case SDL_APP_DIDENTERFOREGROUND: m.Resume(out); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     // Only a window that went away counts as the app going to
                     // the background; clicking another window does not, or a
                     // player would be taken out of a game for it.
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN:
-                        m.Pause(out);
-                        break;
+                    case SDL_WINDOWEVENT_HIDDEN: m.Pause(out); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        m.Resume(out);
-                        break;
+                    case SDL_WINDOWEVENT_MAXIMIZED: m.Resume(out); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (m.renderer) m.renderer->RefreshOutput();
                         break;
-                    default:
-                        break;
+                    default: break;
                 }
                 break;
             case SDL_RENDER_DEVICE_RESET:
@@ -180,9 +163,7 @@ void SdlPlatform::PumpEvents(std::vector<InputEvent>& out) {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) pointer(K::PointerUp, e.button.x, e.button.y);
                 break;
-            case SDL_MOUSEMOTION:
-                pointer(K::PointerMove, e.motion.x, e.motion.y);
-                break;
+            case SDL_MOUSEMOTION: pointer(K::PointerMove, e.motion.x, e.motion.y); break;
             case SDL_MOUSEWHEEL: {
                 float dy = e.wheel.preciseY;
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
@@ -194,9 +175,7 @@ void SdlPlatform::PumpEvents(std::vector<InputEvent>& out) {
                 }
                 break;
             }
-            case SDL_TEXTINPUT:
-                out.push_back({K::TextInput, {}, e.text.text});
-                break;
+            case SDL_TEXTINPUT: out.push_back({K::TextInput, {}, e.text.text}); break;
             case SDL_KEYDOWN: {
                 SDL_Keycode k = e.key.keysym.sym;
                 bool ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
@@ -214,8 +193,7 @@ void SdlPlatform::PumpEvents(std::vector<InputEvent>& out) {
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -236,10 +214,9 @@ std::string SdlPlatform::Clipboard() {
 bool SdlPlatform::OpenUrl(const std::string& url) {
     std::string lower;
     for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool allowed =
-        lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
-    bool clean = std::none_of(url.begin(), url.end(),
-                              [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
+    bool allowed = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
+    bool clean =
+        std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
     if (!allowed || !clean) {
         log::Line("open url refused: " + url);
         return false;

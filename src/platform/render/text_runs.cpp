@@ -48,9 +48,7 @@ struct Ch {
     bool assigned = false;
 };
 
-bool In(char32_t c, char32_t lo, char32_t hi) {
-    return c >= lo && c <= hi;
-}
+bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
 bool IsArabicBlock(char32_t c) {
     return In(c, 0x0600, 0x06ff) || In(c, 0x0750, 0x077f) || In(c, 0x08a0, 0x08ff) || In(c, 0xfb50, 0xfdff) ||
@@ -76,8 +74,8 @@ void Classify(char32_t c, Cls& cls, Script& script) {
         }
         return;
     }
-    if (c == 0x200c || c == 0x200d || In(c, 0x0300, 0x036f) || In(c, 0x1ab0, 0x1aff) ||
-        In(c, 0x1dc0, 0x1dff) || In(c, 0x20d0, 0x20ff) || In(c, 0xfe00, 0xfe0f) || In(c, 0xfe20, 0xfe2f)) {
+    if (c == 0x200c || c == 0x200d || In(c, 0x0300, 0x036f) || In(c, 0x1ab0, 0x1aff) || In(c, 0x1dc0, 0x1dff) ||
+        In(c, 0x20d0, 0x20ff) || In(c, 0xfe00, 0xfe0f) || In(c, 0xfe20, 0xfe2f)) {
         cls = Cls::Mark;
         return;
     }
@@ -110,8 +108,7 @@ void Classify(char32_t c, Cls& cls, Script& script) {
             cls = Cls::Strong;
         return;
     }
-    if (In(c, 0x00a2, 0x00a5) || c == 0x00b0 || c == 0x00b1 || In(c, 0x2030, 0x2034) ||
-        In(c, 0x20a0, 0x20cf)) {
+    if (In(c, 0x00a2, 0x00a5) || c == 0x00b0 || c == 0x00b1 || In(c, 0x2030, 0x2034) || In(c, 0x20a0, 0x20cf)) {
         cls = Cls::NumTerm;
         return;
     }
@@ -120,9 +117,8 @@ void Classify(char32_t c, Cls& cls, Script& script) {
         return;
     }
     bool neutral = In(c, 0x0080, 0x00bf) || c == 0x00d7 || c == 0x00f7 || In(c, 0x2000, 0x206f) ||
-                   In(c, 0x2070, 0x209f) || In(c, 0x2100, 0x2bff) || In(c, 0x2e00, 0x2e7f) ||
-                   In(c, 0x3000, 0x303f) || In(c, 0xfe10, 0xfe6f) || In(c, 0xff00, 0xff0f) ||
-                   In(c, 0xfff0, 0xffff) || In(c, 0x1f000, 0x1faff);
+                   In(c, 0x2070, 0x209f) || In(c, 0x2100, 0x2bff) || In(c, 0x2e00, 0x2e7f) || In(c, 0x3000, 0x303f) ||
+                   In(c, 0xfe10, 0xfe6f) || In(c, 0xff00, 0xff0f) || In(c, 0xfff0, 0xffff) || In(c, 0x1f000, 0x1faff);
     // Everything else (Latin letters, and scripts we carry no font for) is
     // drawn with the Latin font, left to right.
     cls = neutral ? Cls::Neutral : Cls::Strong;
@@ -151,32 +147,22 @@ std::vector<Ch> Decompose(std::string_view s) {
 
 const char* ScriptTag(Script s) {
     switch (s) {
-        case Script::Latin:
-            return "Latn";
-        case Script::Devanagari:
-            return "Deva";
-        case Script::Bengali:
-            return "Beng";
-        case Script::Telugu:
-            return "Telu";
-        case Script::Arabic:
-            return "Arab";
+        case Script::Latin: return "Latn";
+        case Script::Devanagari: return "Deva";
+        case Script::Bengali: return "Beng";
+        case Script::Telugu: return "Telu";
+        case Script::Arabic: return "Arab";
     }
     return "Latn";
 }
 
 const char* ScriptName(Script s) {
     switch (s) {
-        case Script::Latin:
-            return "Latin";
-        case Script::Devanagari:
-            return "Devanagari";
-        case Script::Bengali:
-            return "Bengali";
-        case Script::Telugu:
-            return "Telugu";
-        case Script::Arabic:
-            return "Arabic";
+        case Script::Latin: return "Latin";
+        case Script::Devanagari: return "Devanagari";
+        case Script::Bengali: return "Bengali";
+        case Script::Telugu: return "Telugu";
+        case Script::Arabic: return "Arabic";
     }
     return "Latin";
 }
@@ -209,9 +195,7 @@ bool IsRtl(std::string_view utf8) {
     return false;
 }
 
-Line Layout(std::string_view utf8, const Coverage& covers) {
-    return LayoutInParagraph(utf8, IsRtl(utf8), covers);
-}
+Line Layout(std::string_view utf8, const Coverage& covers) { return LayoutInParagraph(utf8, IsRtl(utf8), covers); }
 
 Line LayoutInParagraph(std::string_view utf8, bool rtlParagraph, const Coverage& coversIn) {
     Line line;

@@ -23,19 +23,19 @@ enum class Shape { Sprite, Rect, RoundRect, Circle };
 
 struct Image {
     bool enabled = true;
-    std::string sprite;       // asset name, e.g. "common/panel.svg"
-    TextureId texture = 0;    // a downloaded picture; wins over `sprite`
-    bool ownsTexture = false; // release `texture` when replaced or destroyed
+    std::string sprite;        // asset name, e.g. "common/panel.svg"
+    TextureId texture = 0;     // a downloaded picture; wins over `sprite`
+    bool ownsTexture = false;  // release `texture` when replaced or destroyed
     Shape shape = Shape::Sprite;
-    Color color = kWhite;     // tint and alpha
-    bool gradient = false;    // vertical gradient from `color` (top) to `color2`
+    Color color = kWhite;   // tint and alpha
+    bool gradient = false;  // vertical gradient from `color` (top) to `color2`
     Color color2 = kWhite;
     float cornerRadius = 12;
     float outlineWidth = 0;
     Color outlineColor = kWhite;
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1;     // 0..1
-    bool fillFromEnd = false; // horizontal: fill from the right; radial: clockwise
+    float fillAmount = 1;      // 0..1
+    bool fillFromEnd = false;  // horizontal: fill from the right; radial: clockwise
     bool preserveAspect = false;
     bool raycastTarget = false;  // blocks pointer input to what lies below
 
@@ -55,9 +55,9 @@ struct Text {
     Color color = kWhite;
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
-    bool wrap = false;       // wrap to the node's width
-    bool shrink = true;      // scale down to fit the node's width
-    Color shadow = kClear;   // drop shadow (alpha 0 = none)
+    bool wrap = false;      // wrap to the node's width
+    bool shrink = true;     // scale down to fit the node's width
+    Color shadow = kClear;  // drop shadow (alpha 0 = none)
 };
 
 struct Button {
@@ -130,17 +130,17 @@ struct Particle {
 struct ParticleEffect {
     bool playing = false;
     bool loop = true;
-    float rate = 30;          // particles per second
-    float burst = 0;          // emitted at once on Play
+    float rate = 30;  // particles per second
+    float burst = 0;  // emitted at once on Play
     float lifetime = 1.2f;
     float speed = 120, speedJitter = 60;
     float direction = -90, spread = 60;  // degrees; -90 = up on screen
     Vec2 gravity{0, 0};
     float sizeStart = 14, sizeEnd = 4;
     Color colorStart = kWhite, colorEnd = Color{1, 1, 1, 0};
-    Vec2 emitBox{0, 0};       // emission area half-size around the node
-    std::string sprite;       // empty: round dots
-    float duration = 0;       // 0 = until Stop (when loop) or one burst
+    Vec2 emitBox{0, 0};  // emission area half-size around the node
+    std::string sprite;  // empty: round dots
+    float duration = 0;  // 0 = until Stop (when loop) or one burst
     std::vector<Particle> particles;
     float emitAccumulator = 0, elapsed = 0;
     uint32_t seed = 1234567u;
@@ -199,9 +199,9 @@ public:
     Vec2 position;        // centre of the rectangle, relative to the parent's centre
     Vec2 size{100, 100};  // rectangle in logical pixels
     Vec2 scale{1, 1};
-    float rotation = 0;   // degrees, counter-clockwise on screen
-    float rotationY = 0;  // degrees about the vertical axis (card flips)
-    float alpha = 1;      // group alpha for this node and everything below
+    float rotation = 0;          // degrees, counter-clockwise on screen
+    float rotationY = 0;         // degrees about the vertical axis (card flips)
+    float alpha = 1;             // group alpha for this node and everything below
     bool blocksRaycasts = true;  // false: this subtree ignores the pointer
     bool clipChildren = false;   // clip descendants to this rectangle (scroll views)
 

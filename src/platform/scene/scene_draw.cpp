@@ -65,7 +65,9 @@ void SceneDrawer::Fan(TextureId tex, const Affine& m, const std::vector<Vec2>& r
                       Color bottom, float y0, float y1) {
     if (ring.size() < 2) return;
     Use(tex);
-    auto colorAt = [&](float y) { return y1 > y0 ? Mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f)) : top; };
+    auto colorAt = [&](float y) {
+        return y1 > y0 ? Mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f)) : top;
+    };
     int base = static_cast<int>(verts_.size());
     verts_.push_back({m.Apply(center), colorAt(center.y), {0.5f, 0.5f}});
     for (auto& p : ring) verts_.push_back({m.Apply(p), colorAt(p.y), {0.5f, 0.5f}});
@@ -157,9 +159,7 @@ void SceneDrawer::DrawImage(Node& n, const Affine& mIn, float alpha) {
         }
         float f = std::clamp(im.fillAmount, 0.f, 1.f);
         switch (im.fillMethod) {
-            case FillMethod::None:
-                Quad(tex, m, x0, y0, x1, y1, 0, 0, 1, 1, top, bottom);
-                break;
+            case FillMethod::None: Quad(tex, m, x0, y0, x1, y1, 0, 0, 1, 1, top, bottom); break;
             case FillMethod::Horizontal:
                 if (f <= 0) break;
                 if (!im.fillFromEnd)
@@ -185,7 +185,8 @@ void SceneDrawer::DrawImage(Node& n, const Affine& mIn, float alpha) {
                     float c = std::cos(a), s = std::sin(a);
                     float k = 1.f / std::max(std::fabs(c), std::fabs(s));
                     float px = c * k, py = s * k;
-                    verts_.push_back({m.Apply({(x0 + x1) * 0.5f + px * rx, (y0 + y1) * 0.5f + py * ry}), top,
+                    verts_.push_back({m.Apply({(x0 + x1) * 0.5f + px * rx, (y0 + y1) * 0.5f + py * ry}),
+                                      top,
                                       {0.5f + px * 0.5f, 0.5f + py * 0.5f}});
                 }
                 for (int i = 0; i < seg; ++i) idx_.insert(idx_.end(), {base, base + 1 + i, base + 2 + i});
@@ -212,8 +213,8 @@ void SceneDrawer::DrawImage(Node& n, const Affine& mIn, float alpha) {
     }
     auto& ring = scratch_;
     const bool rounded = im.shape == Shape::RoundRect;
-    const int seg = rounded ? (im.cornerRadius > 12 ? 8 : 5)
-                            : std::clamp(static_cast<int>((n.size.x + n.size.y) * 0.25f), 16, 64);
+    const int seg =
+        rounded ? (im.cornerRadius > 12 ? 8 : 5) : std::clamp(static_cast<int>((n.size.x + n.size.y) * 0.25f), 16, 64);
     auto shapeRing = [&](std::vector<Vec2>& out, float inset) {
         float w = std::max(0.f, n.size.x - 2 * inset), h = std::max(0.f, n.size.y - 2 * inset);
         if (rounded)
@@ -385,9 +386,9 @@ static void StepEffect(ParticleEffect& e, float dt) {
         p.pos += p.vel * dt;
         p.angle += p.spin * dt;
     }
-    e.particles.erase(std::remove_if(e.particles.begin(), e.particles.end(),
-                                     [](const Particle& p) { return p.age >= p.life; }),
-                      e.particles.end());
+    e.particles.erase(
+        std::remove_if(e.particles.begin(), e.particles.end(), [](const Particle& p) { return p.age >= p.life; }),
+        e.particles.end());
     if (!e.playing) return;
     e.elapsed += dt;
     if (e.duration > 0 && e.elapsed >= e.duration) {

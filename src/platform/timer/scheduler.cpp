@@ -47,8 +47,8 @@ Scheduler::~Scheduler() {
 uint64_t Scheduler::Invoke(Owner owner, std::string op, double delay, std::function<void()> fn, bool realTime) {
     uint64_t id = nextId_++;
     double now = realTime ? real_ : scene_;
-    timers_.push_back(Timer{id, owner, std::move(op), now + std::max(0.0, delay), -1.0, realTime, false,
-                            std::move(fn)});
+    timers_.push_back(
+        Timer{id, owner, std::move(op), now + std::max(0.0, delay), -1.0, realTime, false, std::move(fn)});
     return id;
 }
 
@@ -57,8 +57,8 @@ uint64_t Scheduler::Repeat(Owner owner, std::string op, double first, double int
     uint64_t id = nextId_++;
     double now = realTime ? real_ : scene_;
     // A zero interval would fire forever within one tick.
-    timers_.push_back(Timer{id, owner, std::move(op), now + std::max(0.0, first), std::max(interval, 1e-3),
-                            realTime, false, std::move(fn)});
+    timers_.push_back(Timer{id, owner, std::move(op), now + std::max(0.0, first), std::max(interval, 1e-3), realTime,
+                            false, std::move(fn)});
     return id;
 }
 
@@ -158,8 +158,7 @@ void Scheduler::Tick(double sceneNow, double realNow) {
             const Timer& t = timers_[i];
             if (t.dead || t.id >= limit) continue;
             if (t.due > (t.real ? real_ : scene_)) continue;
-            if (best < 0 || t.due < timers_[best].due ||
-                (t.due == timers_[best].due && t.id < timers_[best].id))
+            if (best < 0 || t.due < timers_[best].due || (t.due == timers_[best].due && t.id < timers_[best].id))
                 best = i;
         }
         if (best < 0) break;
@@ -224,8 +223,7 @@ void Scheduler::Tick(double sceneNow, double realNow) {
 
 void Scheduler::Sweep() {
     if (ticking_ > 0) return;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
-                  timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
     auto it = std::remove_if(seqs_.begin(), seqs_.end(), [](Seq& s) {
         if (!s.dead || s.running) return false;
         if (s.h) s.h.destroy();

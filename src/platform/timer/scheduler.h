@@ -23,12 +23,12 @@ using Owner = const void*;
 class Task {
 public:
     struct promise_type {
-        double cursorScene = 0;   // time the sequence is logically at
+        double cursorScene = 0;  // time the sequence is logically at
         double cursorReal = 0;
         uint64_t suspendedTick = 0;
-        double wake = 0;          // resume when the clock reaches this
-        bool real = false;        // wake measured on real time
-        bool nextFrame = false;   // resume on the next tick
+        double wake = 0;         // resume when the clock reaches this
+        bool real = false;       // wake measured on real time
+        bool nextFrame = false;  // resume on the next tick
         std::function<bool()> until;
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -31,41 +31,25 @@ float InQuint(float t) { return t * t * t * t * t; }
 float OutQuint(float t) { return 1 - std::pow(1 - t, 5.f); }
 float InOutQuint(float t) { return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.f) / 2; }
 // clang-format on
-float InSine(float t) {
-    return t >= 1 ? 1 : 1 - std::cos(t * kPi / 2);
-}
-float OutSine(float t) {
-    return std::sin(t * kPi / 2);
-}
-float InOutSine(float t) {
-    return t >= 1 ? 1 : -(std::cos(kPi * t) - 1) / 2;
-}
+float InSine(float t) { return t >= 1 ? 1 : 1 - std::cos(t * kPi / 2); }
+float OutSine(float t) { return std::sin(t * kPi / 2); }
+float InOutSine(float t) { return t >= 1 ? 1 : -(std::cos(kPi * t) - 1) / 2; }
 // The exponential curves are cut at the ends: 2^(10t-10) never reaches 0 by
 // itself.
-float InExpo(float t) {
-    return t <= 0 ? 0 : t >= 1 ? 1 : std::pow(2.f, 10 * t - 10);
-}
-float OutExpo(float t) {
-    return t >= 1 ? 1 : t <= 0 ? 0 : 1 - std::pow(2.f, -10 * t);
-}
+float InExpo(float t) { return t <= 0 ? 0 : t >= 1 ? 1 : std::pow(2.f, 10 * t - 10); }
+float OutExpo(float t) { return t >= 1 ? 1 : t <= 0 ? 0 : 1 - std::pow(2.f, -10 * t); }
 float InOutExpo(float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
 }
-float InCirc(float t) {
-    return 1 - std::sqrt(std::max(0.f, 1 - t * t));
-}
-float OutCirc(float t) {
-    return std::sqrt(std::max(0.f, 1 - (t - 1) * (t - 1)));
-}
+float InCirc(float t) { return 1 - std::sqrt(std::max(0.f, 1 - t * t)); }
+float OutCirc(float t) { return std::sqrt(std::max(0.f, 1 - (t - 1) * (t - 1))); }
 float InOutCirc(float t) {
     return t < 0.5f ? (1 - std::sqrt(std::max(0.f, 1 - 4 * t * t))) / 2
                     : (std::sqrt(std::max(0.f, 1 - std::pow(-2 * t + 2, 2.f))) + 1) / 2;
 }
-float InBack(float t) {
-    return t >= 1 ? 1 : (kBack + 1) * t * t * t - kBack * t * t;
-}
+float InBack(float t) { return t >= 1 ? 1 : (kBack + 1) * t * t * t - kBack * t * t; }
 float OutBack(float t) {
     if (t >= 1) return 1;
     float u = t - 1;
@@ -107,12 +91,8 @@ float OutBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-float InBounce(float t) {
-    return 1 - OutBounce(1 - t);
-}
-float InOutBounce(float t) {
-    return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
-}
+float InBounce(float t) { return 1 - OutBounce(1 - t); }
+float InOutBounce(float t) { return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2; }
 
 struct Entry {
     std::string_view name;
@@ -155,9 +135,7 @@ EaseFn EaseFunction(Ease e) {
     return i >= 0 && i < kEaseCount ? kTable[i].fn : Linear;
 }
 
-float Evaluate(Ease e, float t) {
-    return EaseFunction(e)(Clamp01(t));
-}
+float Evaluate(Ease e, float t) { return EaseFunction(e)(Clamp01(t)); }
 
 std::string_view EaseName(Ease e) {
     int i = static_cast<int>(e);

@@ -15,9 +15,7 @@ namespace {
 // skipped whole rather than played one by one.
 constexpr int kMaxRoundsPerStep = 1000;
 
-float SaneSeconds(float s) {
-    return std::isfinite(s) && s > 0 ? s : 0.f;
-}
+float SaneSeconds(float s) { return std::isfinite(s) && s > 0 ? s : 0.f; }
 
 // ---- node properties --------------------------------------------------------
 
@@ -138,8 +136,7 @@ private:
 
 class ValueTween final : public Tween {
 public:
-    ValueTween(TweenManager* m, const void* owner, float from, float to, float dur,
-               std::function<void(float)> fn)
+    ValueTween(TweenManager* m, const void* owner, float from, float to, float dur, std::function<void(float)> fn)
         : Tween(m, owner, dur), a_(from), b_(to), fn_(std::move(fn)) {}
 
 protected:
@@ -265,9 +262,7 @@ Tween& Tween::SetRelative() {
     return *this;
 }
 
-float Tween::Eased(float t) const {
-    return curve_ ? (*curve_)(t) : Evaluate(ease_, t);
-}
+float Tween::Eased(float t) const { return curve_ ? (*curve_)(t) : Evaluate(ease_, t); }
 
 bool Tween::Call(const std::function<void()>& fn) {
     if (fn) fn();
@@ -480,9 +475,7 @@ void Tween::DetachManager() {
 
 // ---- Sequence ---------------------------------------------------------------
 
-Sequence::Sequence(TweenManager* manager, const void* owner) : Tween(manager, owner, 0) {
-    isSequence_ = true;
-}
+Sequence::Sequence(TweenManager* manager, const void* owner) : Tween(manager, owner, 0) { isSequence_ = true; }
 
 bool Sequence::Adopt(const TweenPtr& t) {
     if (!t || t.get() == this) {
@@ -490,8 +483,7 @@ bool Sequence::Adopt(const TweenPtr& t) {
         return false;
     }
     if (t->parent_ || t->started_ || !t->IsActive()) {
-        log::Line(
-            "tween: a sequence takes only new tweens, not one that runs, ended or is in a sequence; ignored");
+        log::Line("tween: a sequence takes only new tweens, not one that runs, ended or is in a sequence; ignored");
         return false;
     }
     for (Tween* p = this; p; p = p->parent_)
@@ -551,9 +543,7 @@ Sequence& Sequence::Insert(float at, TweenPtr t) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    return InsertCallback(Duration(), std::move(fn));
-}
+Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(Duration(), std::move(fn)); }
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     at = SaneSeconds(at);
@@ -677,9 +667,7 @@ std::shared_ptr<T> TweenManager::Make(Args&&... args) {
     return t;
 }
 
-void TweenManager::Register(const void* target) {
-    ++targets_[target];
-}
+void TweenManager::Register(const void* target) { ++targets_[target]; }
 
 void TweenManager::Unregister(const void* target) {
     auto it = targets_.find(target);
@@ -742,8 +730,7 @@ namespace {
 // A component tween on a node without that component keeps time only: adding
 // the component would draw something nobody asked for.
 Prop NeedImage(Node* n, Prop p, const char* what) {
-    if (n && !n->image)
-        log::Line(std::string("tween: ") + what + " on \"" + n->name + "\" which has no image");
+    if (n && !n->image) log::Line(std::string("tween: ") + what + " on \"" + n->name + "\" which has no image");
     return n && n->image ? p : Prop::None;
 }
 Prop NeedText(Node* n, Prop p, const char* what) {
@@ -753,8 +740,7 @@ Prop NeedText(Node* n, Prop p, const char* what) {
 }  // namespace
 
 TweenPtr TweenManager::FadeImage(Node* n, float alphaTo, float dur) {
-    return Make<PropTween>(Checked(n, "FadeImage"), NeedImage(n, Prop::ImageAlpha, "FadeImage"), V(alphaTo),
-                           dur);
+    return Make<PropTween>(Checked(n, "FadeImage"), NeedImage(n, Prop::ImageAlpha, "FadeImage"), V(alphaTo), dur);
 }
 TweenPtr TweenManager::FadeText(Node* n, float alphaTo, float dur) {
     return Make<PropTween>(Checked(n, "FadeText"), NeedText(n, Prop::TextAlpha, "FadeText"), V(alphaTo), dur);
@@ -772,8 +758,7 @@ TweenPtr TweenManager::Fill(Node* n, float amountTo, float dur) {
     return Make<PropTween>(Checked(n, "Fill"), NeedImage(n, Prop::Fill, "Fill"), V(amountTo), dur);
 }
 
-TweenPtr TweenManager::Value(const void* owner, float from, float to, float dur,
-                             std::function<void(float)> onUpdate) {
+TweenPtr TweenManager::Value(const void* owner, float from, float to, float dur, std::function<void(float)> onUpdate) {
     return Make<ValueTween>(owner, from, to, dur, std::move(onUpdate));
 }
 
@@ -781,9 +766,7 @@ TweenPtr TweenManager::Path(Node* n, std::vector<Vec2> points, float dur, int sa
     return Make<PathTween>(Checked(n, "Path"), std::move(points), dur, samplesPerSegment, world);
 }
 
-SequencePtr TweenManager::Sequence(const void* owner) {
-    return Make<tv::Sequence>(owner);
-}
+SequencePtr TweenManager::Sequence(const void* owner) { return Make<tv::Sequence>(owner); }
 
 // Kills collect their tweens first (sequences' contents included): killing
 // runs callbacks that may change the lists.
@@ -794,8 +777,7 @@ void TweenManager::Kill(const std::string& id, bool complete) {
     auto visit = [&](auto& self, const TweenPtr& t) -> void {
         if (!t || !t->IsActive()) return;
         if (match(*t)) hits.push_back(t);
-        if (t->isSequence_)
-            static_cast<tv::Sequence&>(*t).ForEachChild([&](const TweenPtr& c) { self(self, c); });
+        if (t->isSequence_) static_cast<tv::Sequence&>(*t).ForEachChild([&](const TweenPtr& c) { self(self, c); });
     };
     for (auto& t : active_)
         if (t && !t->parent_) visit(visit, t);
@@ -812,8 +794,7 @@ void TweenManager::KillTarget(const void* target, bool complete) {
     auto visit = [&](auto& self, const TweenPtr& t) -> void {
         if (!t || !t->IsActive()) return;
         if (t->target_ == target) hits.push_back(t);
-        if (t->isSequence_)
-            static_cast<tv::Sequence&>(*t).ForEachChild([&](const TweenPtr& c) { self(self, c); });
+        if (t->isSequence_) static_cast<tv::Sequence&>(*t).ForEachChild([&](const TweenPtr& c) { self(self, c); });
     };
     for (auto& t : active_)
         if (t && !t->parent_) visit(visit, t);
@@ -830,9 +811,7 @@ void TweenManager::KillAll() {
     Sweep();
 }
 
-bool TweenManager::IsTweening(const void* target) const {
-    return targets_.count(target) > 0;
-}
+bool TweenManager::IsTweening(const void* target) const { return targets_.count(target) > 0; }
 
 bool TweenManager::IsPlaying(const std::string& id) const {
     if (id.empty()) return false;
@@ -841,8 +820,7 @@ bool TweenManager::IsPlaying(const std::string& id) const {
         if (t->id_ == id) return true;
         bool found = false;
         if (t->isSequence_)
-            static_cast<tv::Sequence&>(*t).ForEachChild(
-                [&](const TweenPtr& c) { found = found || self(self, c); });
+            static_cast<tv::Sequence&>(*t).ForEachChild([&](const TweenPtr& c) { found = found || self(self, c); });
         return found;
     };
     for (auto& t : active_)
@@ -908,15 +886,9 @@ TweenManager& Tweens() {
     return g_tweens ? *g_tweens : *fallback;
 }
 
-void SetTweens(TweenManager* m) {
-    g_tweens = m;
-}
+void SetTweens(TweenManager* m) { g_tweens = m; }
 
-ScopedTweens::ScopedTweens() : prev_(g_tweens) {
-    SetTweens(&mgr_);
-}
-ScopedTweens::~ScopedTweens() {
-    SetTweens(prev_);
-}
+ScopedTweens::ScopedTweens() : prev_(g_tweens) { SetTweens(&mgr_); }
+ScopedTweens::~ScopedTweens() { SetTweens(prev_); }
 
 }  // namespace tv

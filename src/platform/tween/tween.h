@@ -249,8 +249,7 @@ public:
     // centripetal Catmull-Rom spline, at an even speed (the distance table has
     // `samplesPerSegment` samples per segment). `world`: points and motion in
     // world coordinates, else in the parent's.
-    TweenPtr Path(Node* n, std::vector<Vec2> points, float dur, int samplesPerSegment = 10,
-                  bool world = false);
+    TweenPtr Path(Node* n, std::vector<Vec2> points, float dur, int samplesPerSegment = 10, bool world = false);
     SequencePtr Sequence(const void* owner);
 
     void Kill(const std::string& id, bool complete = false);     // every tween with that id

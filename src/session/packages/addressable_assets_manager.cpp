@@ -14,9 +14,7 @@ std::map<std::string, ObjectBuilder>& Objects() {
 }
 }  // namespace
 
-void RegisterObject(const std::string& name, ObjectBuilder build) {
-    Objects()[name] = std::move(build);
-}
+void RegisterObject(const std::string& name, ObjectBuilder build) { Objects()[name] = std::move(build); }
 }  // namespace packages
 
 void AddressableAssetsManager::Start() {

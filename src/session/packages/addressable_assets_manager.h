@@ -9,7 +9,7 @@
 #include "session/packages/preload_addressable.h"
 
 class AddressableAssetsManager : public tv::Behaviour {
-  public:
+public:
     AssetReference assetRef;       // key of the package, name of the object
     tv::Node* instance = nullptr;  // what Start made
 

@@ -16,9 +16,7 @@ void DownloadFlagManager::Awake() {
     Instance = this;
 }
 
-void DownloadFlagManager::AddAssetKey(const std::string& key) {
-    assetLableName.push_back(key);
-}
+void DownloadFlagManager::AddAssetKey(const std::string& key) { assetLableName.push_back(key); }
 
 bool DownloadFlagManager::IsInDownloading(const std::string& key) const {
     return std::find(assetLableName.begin(), assetLableName.end(), key) != assetLableName.end();

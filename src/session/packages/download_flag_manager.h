@@ -8,7 +8,7 @@
 #include "platform/scene/node.h"
 
 class DownloadFlagManager : public tv::Behaviour {
-  public:
+public:
     static DownloadFlagManager* Instance;
 
     // Keys of the packages being downloaded; duplicates allowed.

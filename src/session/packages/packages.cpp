@@ -21,7 +21,7 @@ tv::PackageStore* g_store = nullptr;
 
 // Owns the store for the run.
 class PackageSystem : public tv::Behaviour {
-  public:
+public:
     explicit PackageSystem(tv::PackageStore::Options o) : store(o) {
         g_store = &store;
         tv::SetPackageRootResolver([this](const std::string& key) { return store.InstalledRoot(key); });
@@ -44,9 +44,7 @@ std::string CatalogUrl() {
 
 }  // namespace
 
-void SetCacheDir(std::string dir) {
-    g_cacheDir = std::move(dir);
-}
+void SetCacheDir(std::string dir) { g_cacheDir = std::move(dir); }
 
 void BuildSession(tv::Node& persistent) {
     tv::Node* n = persistent.Add("Packages");
@@ -64,9 +62,7 @@ void BuildSession(tv::Node& persistent) {
     }
 }
 
-tv::PackageStore* Store() {
-    return g_store;
-}
+tv::PackageStore* Store() { return g_store; }
 
 std::string KeyOfScene(const std::string& scene) {
     if (scene == "DragonTiger") return "dragon_tiger";

@@ -20,9 +20,7 @@ namespace {
 constexpr const char* kNoInternet = "Please check internet connection..!";
 }
 
-bool AssetReference::RuntimeKeyIsValid() const {
-    return tv::ValidPackageKey(key);
-}
+bool AssetReference::RuntimeKeyIsValid() const { return tv::ValidPackageKey(key); }
 
 std::string PreloadAddressable::SizeText(int64_t bytes) {
     static const char* units[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB"};
@@ -217,6 +215,4 @@ void PreloadAddressable::ShowBar(bool on) {
     if (progressBarGo) progressBarGo->SetActive(on);
 }
 
-std::string PreloadAddressable::Title() const {
-    return tile ? tile->title : assetRef.name;
-}
+std::string PreloadAddressable::Title() const { return tile ? tile->title : assetRef.name; }

@@ -20,7 +20,7 @@ struct AssetReference {
 };
 
 class PreloadAddressable : public tv::Behaviour {
-  public:
+public:
     tv::PackageHandle asyncHandle;
     AssetReference assetRef;
     std::string assetKey;
@@ -49,7 +49,7 @@ class PreloadAddressable : public tv::Behaviour {
     // 0.4237 -> "Downloading..42.37%".
     static std::string DownloadingText(float fraction);
 
-  private:
+private:
     tv::Task StatusSequence();
     void ShowNeedsDownload(bool needs);
     void SetSize(const std::string& text);

@@ -15,9 +15,7 @@ UIManager_Lobby::~UIManager_Lobby() {
     if (Instance == this) Instance = nullptr;
 }
 
-void UIManager_Lobby::Awake() {
-    Instance = this;
-}
+void UIManager_Lobby::Awake() { Instance = this; }
 
 void UIManager_Lobby::AlertPopUp(const std::string& msg) {
     tv::log::Line("lobby alert: " + msg);

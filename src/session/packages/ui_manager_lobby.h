@@ -6,7 +6,7 @@
 #include "platform/scene/node.h"
 
 class UIManager_Lobby : public tv::Behaviour {
-  public:
+public:
     static UIManager_Lobby* Instance;
 
     tv::Node* loadingPanel = nullptr;

@@ -51,24 +51,31 @@ TEST(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
                              "click USER_SEND_BET_tie\n"
                              "expect-text Txt_MyUser_Chips 9,900.00\n"
                              "wait 0.8\n"
-                             "screenshot " + shots + "/dt_live_betting.png\n"
-                             "expect-text TXT_Timer_Counter \"Free Time\"\n"
-                             "wait 1.6\n"
-                             "screenshot " + shots + "/dt_live_reveal.png\n"
-                             "wait 1.9\n"
-                             "screenshot " + shots + "/dt_live_payout.png\n"
-                             "click Exit_Game\n"
-                             "expect-open DT_Exit_Popup\n"
-                             "click BTN_YES\n"
-                             "wait-scene Dashboard 20\n";
+                             "screenshot " +
+                                 shots +
+                                 "/dt_live_betting.png\n"
+                                 "expect-text TXT_Timer_Counter \"Free Time\"\n"
+                                 "wait 1.6\n"
+                                 "screenshot " +
+                                 shots +
+                                 "/dt_live_reveal.png\n"
+                                 "wait 1.9\n"
+                                 "screenshot " +
+                                 shots +
+                                 "/dt_live_payout.png\n"
+                                 "click Exit_Game\n"
+                                 "expect-open DT_Exit_Popup\n"
+                                 "click BTN_YES\n"
+                                 "wait-scene Dashboard 20\n";
 
     const std::string prefs = tmp + "/prefs.json";
     const std::string log = tmp + "/client.log";
     const std::string err = tmp + "/stderr.txt";
-    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                        "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
-                        prefs, "--log", log, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                       120, err, {{"XDG_CACHE_HOME", tmp + "/cache"}});  // a fresh package cache: the table is downloaded
+    int rc =
+        RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
+                   "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", prefs,
+                   "--log", log, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+                  120, err, {{"XDG_CACHE_HOME", tmp + "/cache"}});  // a fresh package cache: the table is downloaded
     const std::string clientLog = ReadAll(log);
     EXPECT_EQ(rc, 0) << ReadAll(err) << clientLog.substr(clientLog.size() > 6000 ? clientLog.size() - 6000 : 0);
     for (const char* n : names) {

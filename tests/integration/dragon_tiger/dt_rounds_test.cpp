@@ -92,12 +92,15 @@ TEST_F(Table, ThreeRoundsOnEveryAreaSettleTheWalletToTheCent) {
                              "wait-for TigerBox/PFB_COINS\n"
                              "expect-text TXT_Timer_Counter \"Free Time\"\n"
                              "wait 4.5\n"
-                             "dump " + tmp + "/table.json\n"
-                             "click Exit_Game\n"
-                             "click BTN_YES\n"
-                             "wait-scene Dashboard 20\n"
-                             "wait 0.5\n"
-                             "dump " + tmp + "/lobby.json\n";
+                             "dump " +
+                                 tmp +
+                                 "/table.json\n"
+                                 "click Exit_Game\n"
+                                 "click BTN_YES\n"
+                                 "wait-scene Dashboard 20\n"
+                                 "wait 0.5\n"
+                                 "dump " +
+                                 tmp + "/lobby.json\n";
     ASSERT_EQ(Run(server, 150), 0) << Tail();
 
     std::string myId;
@@ -142,7 +145,8 @@ TEST_F(Table, APlayerThrownOutMidRoundComesBackIntoTheRunningRound) {
                              "wait-scene DragonTiger 30\n"
                              "wait-for Coin_10 20\n"
                              "wait 1\n"
-                             "screenshot " + tmp + "/back.png\n";
+                             "screenshot " +
+                                 tmp + "/back.png\n";
     // The server drops the player right after the bet goes out.
     std::atomic<bool> stop{false}, kicked{false};
     std::thread kicker([&] {
@@ -171,7 +175,8 @@ TEST_F(Table, APlayerThrownOutMidRoundComesBackIntoTheRunningRound) {
     for (const Json& e : Received(text))
         if (e.value("en", "") == "AppLunchDetails") {
             ++logins;
-            if (logins == 2) rejoin = jv::BoolOr(e["data"], "rejoin") && jv::StrOr(e["data"], "game_type") == "dragon_tiger";
+            if (logins == 2)
+                rejoin = jv::BoolOr(e["data"], "rejoin") && jv::StrOr(e["data"], "game_type") == "dragon_tiger";
         }
     EXPECT_EQ(logins, 2);
     EXPECT_TRUE(rejoin);

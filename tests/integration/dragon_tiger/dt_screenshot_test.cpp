@@ -89,16 +89,17 @@ TEST(DTScreens, BettingRevealPayoutAndPanels) {
     dttest::DTFixture& f = *s.f;
     GS::Inst->_userData.Id = "me";
     f.Frame();
-    f.Event("DRAGON_TIGER_GAME_INFO",
-            {{"game_id", "DT104416"},
-             {"timer", 0},
-             {"join_robots", Robots()},
-             {"user_info", {{"user_name", "Me"}, {"wallet", "5000"}, {"profile_url", ""}, {"vip_level", 4}}},
-             {"last_win_cards", {"dragon|heart-9&club-2", "tiger|spade-1&heart-5", "tie|club-7&spade-7",
-                                 "dragon|heart-13&club-3", "dragon|spade-8&heart-2", "tiger|club-4&diamond-11",
-                                 "tiger|heart-6&spade-10", "dragon|diamond-12&heart-1", "tie|spade-3&heart-3",
-                                 "tiger|club-5&heart-8", "dragon|spade-9&heart-4", "tiger|heart-2&club-12"}},
-             {"dis_total_bet_on_cards", Json::object()}});
+    f.Event(
+        "DRAGON_TIGER_GAME_INFO",
+        {{"game_id", "DT104416"},
+         {"timer", 0},
+         {"join_robots", Robots()},
+         {"user_info", {{"user_name", "Me"}, {"wallet", "5000"}, {"profile_url", ""}, {"vip_level", 4}}},
+         {"last_win_cards",
+          {"dragon|heart-9&club-2", "tiger|spade-1&heart-5", "tie|club-7&spade-7", "dragon|heart-13&club-3",
+           "dragon|spade-8&heart-2", "tiger|club-4&diamond-11", "tiger|heart-6&spade-10", "dragon|diamond-12&heart-1",
+           "tie|spade-3&heart-3", "tiger|club-5&heart-8", "dragon|spade-9&heart-4", "tiger|heart-2&club-12"}},
+         {"dis_total_bet_on_cards", Json::object()}});
     f.Event("DRAGON_TIGER_GAME_TIMER_START", {{"game_id", "DT104417"}, {"timer", 12}});
     f.Advance(0.7);
     s.Shot("dt_betting_banner");
@@ -109,10 +110,10 @@ TEST(DTScreens, BettingRevealPayoutAndPanels) {
         const char* side;
         const char* amount;
     };
-    const Bet bets[] = {{"me", "dragon", "100"},  {"r0", "dragon", "500"}, {"r2", "tiger", "1000"},
-                        {"x1", "tie", "50"},      {"r3", "tiger", "10"},   {"x2", "dragon", "5000"},
-                        {"r5", "dragon", "100"},  {"me", "tie", "10"},     {"x3", "tiger", "500"},
-                        {"r1", "tiger", "50"},    {"r4", "dragon", "250"}, {"x4", "tiger", "100"}};
+    const Bet bets[] = {{"me", "dragon", "100"}, {"r0", "dragon", "500"}, {"r2", "tiger", "1000"},
+                        {"x1", "tie", "50"},     {"r3", "tiger", "10"},   {"x2", "dragon", "5000"},
+                        {"r5", "dragon", "100"}, {"me", "tie", "10"},     {"x3", "tiger", "500"},
+                        {"r1", "tiger", "50"},   {"r4", "dragon", "250"}, {"x4", "tiger", "100"}};
     int dragon = 0, tie = 0, tiger = 0;
     for (const Bet& b : bets) {
         const int a = std::atoi(b.amount);
@@ -135,14 +136,16 @@ TEST(DTScreens, BettingRevealPayoutAndPanels) {
     shots.push_back(s.Shot("dt_reveal_turning"));
     f.Advance(0.8);
     f.Event("DRAGON_TIGER_WINNER_DECLARE",
-            {{"win_card", "dragon"}, {"last_win_cards", {"dragon|heart-12&spade-7", "dragon|heart-9&club-2",
-                                                          "tiger|spade-1&heart-5", "tie|club-7&spade-7"}}});
+            {{"win_card", "dragon"},
+             {"last_win_cards",
+              {"dragon|heart-12&spade-7", "dragon|heart-9&club-2", "tiger|spade-1&heart-5", "tie|club-7&spade-7"}}});
     f.Advance(0.9);
     shots.push_back(s.Shot("dt_reveal"));
 
     f.Advance(1.2);
-    f.Event("DRAGON_TIGER_WINNERS_INFO", {{"users_bets", {{"me", 90}, {"r0", 500}, {"x2", 5000}, {"r5", "100"},
-                                                          {"r2", -1000}, {"r3", -10}, {"x1", -50}}}});
+    f.Event("DRAGON_TIGER_WINNERS_INFO",
+            {{"users_bets",
+              {{"me", 90}, {"r0", 500}, {"x2", 5000}, {"r5", "100"}, {"r2", -1000}, {"r3", -10}, {"x1", -50}}}});
     f.Advance(0.45);
     shots.push_back(s.Shot("dt_payout_gather"));
     f.Advance(0.85);
@@ -166,10 +169,11 @@ TEST(DTScreens, BettingRevealPayoutAndPanels) {
         for (int j = 0; j < 6; ++j) col.push_back(sides[(c * 3 + j * 5) % 8]);
         annal.push_back({{"result", col}});
     }
-    f.Event("DRAGON_TIGER_RESULT_HISTORY", {{"summanry", {{"dragon_per", "45.8"}, {"tiger_per", "41.7"}}},
-                                            {"result_sums", {{{"dragon", "44"}, {"tie", "12"}, {"tiger", "40"}, {"total", "96"}}}},
-                                            {"figth", fights},
-                                            {"annal", annal}});
+    f.Event("DRAGON_TIGER_RESULT_HISTORY",
+            {{"summanry", {{"dragon_per", "45.8"}, {"tiger_per", "41.7"}}},
+             {"result_sums", {{{"dragon", "44"}, {"tie", "12"}, {"tiger", "40"}, {"total", "96"}}}},
+             {"figth", fights},
+             {"annal", annal}});
     f.Advance(0.5);
     shots.push_back(s.Shot("dt_full_history"));
     f.Tap(f.N("Close_Full_History"));

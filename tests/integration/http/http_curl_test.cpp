@@ -204,9 +204,9 @@ protected:
         dir = tmpl;
         cert = (dir / "cert.pem").string();
         const std::string key = (dir / "key.pem").string();
-        ASSERT_TRUE(RunQuiet({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                              "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-days",
-                              "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}))
+        ASSERT_TRUE(RunQuiet({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                              "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                              "subjectAltName=IP:127.0.0.1"}))
             << "openssl could not make the test certificate";
         const std::string script = (dir / "server.py").string();
         std::ofstream(script) << kServerScript;

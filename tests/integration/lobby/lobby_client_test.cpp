@@ -53,27 +53,34 @@ TEST(LobbyClient, GuestLandsInTheLobbyAndSettingsSwitchToUrdu) {
                              "expect-text Txt_Dash_Chips 10,000.00\n"
                              "expect-closed Settings\n"
                              "wait 0.7\n"
-                             "screenshot " + shots + "/lobby_en.png\n"
-                             "click OPEN_SETTING\n"
-                             "expect-open Settings\n"
-                             "wait 0.5\n"
-                             "expect-text Settings/TxtHeader Setting\n"
-                             "screenshot " + shots + "/lobby_settings_en.png\n"
-                             "click LanguageButton_Action_2\n"
-                             "expect-text Settings/TxtHeader \"ترتیب\"\n"
-                             "expect-text Txt_Music \"موسیقی\"\n"
-                             "expect-text Txt_LogOut_BTN \"لاگ آوٹ\"\n"
-                             "wait 0.2\n"
-                             "screenshot " + shots + "/lobby_settings_ur.png\n"
-                             "click CLOSE_SETTING\n"
-                             "wait 0.6\n"
-                             "screenshot " + shots + "/lobby_ur.png\n";
+                             "screenshot " +
+                                 shots +
+                                 "/lobby_en.png\n"
+                                 "click OPEN_SETTING\n"
+                                 "expect-open Settings\n"
+                                 "wait 0.5\n"
+                                 "expect-text Settings/TxtHeader Setting\n"
+                                 "screenshot " +
+                                 shots +
+                                 "/lobby_settings_en.png\n"
+                                 "click LanguageButton_Action_2\n"
+                                 "expect-text Settings/TxtHeader \"ترتیب\"\n"
+                                 "expect-text Txt_Music \"موسیقی\"\n"
+                                 "expect-text Txt_LogOut_BTN \"لاگ آوٹ\"\n"
+                                 "wait 0.2\n"
+                                 "screenshot " +
+                                 shots +
+                                 "/lobby_settings_ur.png\n"
+                                 "click CLOSE_SETTING\n"
+                                 "wait 0.6\n"
+                                 "screenshot " +
+                                 shots + "/lobby_ur.png\n";
 
     const std::string prefs = tmp + "/prefs.json";
     const std::string log = tmp + "/client.log";
     int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                        "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
-                        prefs, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+                        "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", prefs,
+                        "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
                        90, log);
     EXPECT_EQ(rc, 0) << ReadAll(log);
     for (const char* name : {"lobby_en.png", "lobby_settings_en.png", "lobby_settings_ur.png", "lobby_ur.png"})

@@ -188,7 +188,8 @@ bool PollUntil(net::SocketIoClient& client, const std::function<bool()>& done, d
 }
 
 void PollFor(net::SocketIoClient& client, double seconds) {
-    PollUntil(client, [] { return false; }, seconds);
+    PollUntil(
+        client, [] { return false; }, seconds);
 }
 
 void Recorder::Attach(net::SocketIoClient& client, const std::vector<std::string>& events) {

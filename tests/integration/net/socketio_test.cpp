@@ -40,12 +40,15 @@ protected:
     void ConnectAndOpen() {
         int opened = rec.Count("open");
         client->Connect();
-        ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("open") > opened; }, 10))
-            << "no open; errors " << rec.Count("error") << "\n" << server.StderrText();
+        ASSERT_TRUE(PollUntil(
+            *client, [&] { return rec.Count("open") > opened; }, 10))
+            << "no open; errors " << rec.Count("error") << "\n"
+            << server.StderrText();
     }
 
     bool WaitRes(const std::string& en, double seconds = 5) {
-        return PollUntil(*client, [&] { return rec.Res(en) != nullptr; }, seconds);
+        return PollUntil(
+            *client, [&] { return rec.Res(en) != nullptr; }, seconds);
     }
 
     int AdminEmitRes(const Json& data) { return server.Admin("/admin/emit", {{"event", "res"}, {"data", data}}); }
@@ -74,7 +77,8 @@ TEST_F(SocketIoLive, OpensAfterTheNamespaceHandshakeAndRequestsAreAnswered) {
 TEST_F(SocketIoLive, HeartbeatIsAnsweredOnBothRoads) {
     ConnectAndOpen();
     client->Emit("hb", nullptr);
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("hb") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("hb") == 1; }, 5));
     client->Emit("req", {{"en", "hb"}, {"data", Json::object()}});
     EXPECT_TRUE(WaitRes("hb"));
 }
@@ -123,7 +127,8 @@ TEST_F(SocketIoLive, MalformedServerFramesAreDroppedAndTheConnectionStaysUp) {
 
     // Our side of the connection still works too.
     client->Emit("hb", nullptr);
-    EXPECT_TRUE(PollUntil(*client, [&] { return rec.Count("hb") == 1; }, 5));
+    EXPECT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("hb") == 1; }, 5));
 }
 
 TEST_F(SocketIoLive, SilencedHeartbeatLeavesTheTransportAlone) {
@@ -140,7 +145,8 @@ TEST_F(SocketIoLive, SilencedHeartbeatLeavesTheTransportAlone) {
     EXPECT_TRUE(WaitRes("STILL_OPEN"));
     ASSERT_EQ(server.Admin("/admin/heartbeat", {{"answer", true}}), 200);
     client->Emit("hb", nullptr);
-    EXPECT_TRUE(PollUntil(*client, [&] { return rec.Count("hb") == 1; }, 5));
+    EXPECT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("hb") == 1; }, 5));
 }
 
 TEST_F(SocketIoLive, EveryWayTheServerEndsTheConnectionIsReportedAsCloseAndReconnectWorks) {
@@ -149,18 +155,19 @@ TEST_F(SocketIoLive, EveryWayTheServerEndsTheConnectionIsReportedAsCloseAndRecon
         Json body;
     };
     const Case cases[] = {
-        {"/admin/raw", {{"frame", "1"}}},              // Engine.IO close packet
-        {"/admin/raw", {{"frame", "41"}}},             // Socket.IO namespace disconnect
-        {"/admin/drop", {{"mode", "close"}}},          // WebSocket close frame
-        {"/admin/drop", {{"mode", "destroy"}}},        // TCP cut
-        {"/admin/drop", {{"mode", "disconnect"}}},     // server-side socket.disconnect()
+        {"/admin/raw", {{"frame", "1"}}},           // Engine.IO close packet
+        {"/admin/raw", {{"frame", "41"}}},          // Socket.IO namespace disconnect
+        {"/admin/drop", {{"mode", "close"}}},       // WebSocket close frame
+        {"/admin/drop", {{"mode", "destroy"}}},     // TCP cut
+        {"/admin/drop", {{"mode", "disconnect"}}},  // server-side socket.disconnect()
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control + (" " + c.body.dump()));
         rec.Clear();
         ConnectAndOpen();
         ASSERT_EQ(server.Admin(c.control, c.body), 200);
-        ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("close") == 1; }, 5));
+        ASSERT_TRUE(PollUntil(
+            *client, [&] { return rec.Count("close") == 1; }, 5));
         EXPECT_TRUE(client->sid.empty());
         PollFor(*client, 0.1);
         EXPECT_EQ(rec.Count("close"), 1) << "reported once";
@@ -175,12 +182,14 @@ TEST_F(SocketIoLive, ServerKilledAndRestartedOnTheSamePort) {
     ConnectAndOpen();
     int port = server.port();
     server.Kill(SIGKILL);
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("close") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("close") == 1; }, 5));
 
     // Nothing listens now: the attempt fails with an error and no open.
     rec.Clear();
     client->Connect();
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("error") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("error") == 1; }, 5));
     EXPECT_EQ(rec.Count("open"), 0);
     EXPECT_EQ(rec.Count("close"), 0) << "a connection that never opened does not close";
 
@@ -193,7 +202,8 @@ TEST_F(SocketIoLive, ServerKilledAndRestartedOnTheSamePort) {
 TEST_F(SocketIoLive, RefusedHandshakeIsAnErrorUntilTheServerAcceptsAgain) {
     ASSERT_EQ(server.Admin("/admin/refuse", {{"seconds", 1}}), 200);
     client->Connect();
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("error") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("error") == 1; }, 5));
     EXPECT_EQ(rec.Count("open"), 0);
     PollFor(*client, 1.1);
     ConnectAndOpen();
@@ -208,13 +218,18 @@ TEST_F(SocketIoLive, LocalCloseIsReportedAndTheServerSeesTheSocketLeave) {
     client->sid.clear();
     client->Close();
     EXPECT_EQ(rec.Count("close"), 0) << "reported from Poll, not from inside Close";
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("close") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("close") == 1; }, 5));
     std::string state;
-    ASSERT_TRUE(PollUntil(*client, [&] {
-        server.Admin("/admin/state", Json::object(), &state);
-        auto j = Json::parse(state, nullptr, false);
-        return j.is_object() && j["connections"].empty();
-    }, 5)) << state;
+    ASSERT_TRUE(PollUntil(
+        *client,
+        [&] {
+            server.Admin("/admin/state", Json::object(), &state);
+            auto j = Json::parse(state, nullptr, false);
+            return j.is_object() && j["connections"].empty();
+        },
+        5))
+        << state;
     client->Close();  // nothing open: no second report
     PollFor(*client, 0.1);
     EXPECT_EQ(rec.Count("close"), 1);
@@ -231,7 +246,8 @@ TEST_F(SocketIoLive, NothingOfAConnectionIsDeliveredAfterAHandlerClosedIt) {
         if (++resSeen == 1) client->Close();
     });
     for (int i = 0; i < 20; ++i) ASSERT_EQ(AdminEmitRes({{"en", "BURST"}, {"i", i}}), 200);
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("close") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("close") == 1; }, 5));
     PollFor(*client, 0.3);
     EXPECT_EQ(resSeen, 1);
     ASSERT_EQ(rec.entries.back().event, "close");
@@ -240,7 +256,8 @@ TEST_F(SocketIoLive, NothingOfAConnectionIsDeliveredAfterAHandlerClosedIt) {
 TEST_F(SocketIoLive, CloseWhileConnectingReportsCloseAndNoOpen) {
     client->Connect();
     client->Close();
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("close") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("close") == 1; }, 5));
     PollFor(*client, 0.3);
     EXPECT_EQ(rec.Count("open"), 0);
     EXPECT_EQ(rec.Count("error"), 0);
@@ -266,7 +283,8 @@ TEST(SocketIoTimeouts, SilentPeerTimesOutWithAnError) {
     client->url = "ws://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/socket.io/?EIO=4&transport=websocket";
     client->SetUpWS();
     client->Connect();
-    EXPECT_TRUE(PollUntil(*client, [&] { return rec.Count("error") == 1; }, 5));
+    EXPECT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("error") == 1; }, 5));
     EXPECT_EQ(rec.Count("open"), 0);
     close(fd);
     tv::log::SetQuiet(false);
@@ -307,8 +325,10 @@ protected:
 TEST_F(SocketIoStubPeer, ServerThatStopsPingingIsClosedAfterIntervalPlusTimeout) {
     Start("silent-after-open");  // pingInterval 200 ms, pingTimeout 100 ms
     client->Connect();
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("open") == 1; }, 5));
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("close") == 1; }, 3));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("open") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("close") == 1; }, 3));
     EXPECT_EQ(rec.Count("error"), 0);
 }
 
@@ -316,7 +336,8 @@ TEST_F(SocketIoStubPeer, MissingOpenPacketTimesOutAsAnError) {
     Start("no-open");
     client->connectTimeout = 0.5;
     client->Connect();
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Count("error") == 1; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("error") == 1; }, 5));
     EXPECT_EQ(rec.Count("open"), 0);
     EXPECT_EQ(rec.Count("close"), 0);
 }
@@ -324,7 +345,8 @@ TEST_F(SocketIoStubPeer, MissingOpenPacketTimesOutAsAnError) {
 TEST_F(SocketIoStubPeer, BinaryFramesAreDroppedAndTheConnectionStaysUp) {
     Start("binary");
     client->Connect();
-    ASSERT_TRUE(PollUntil(*client, [&] { return rec.Res("AFTER_BINARY") != nullptr; }, 5));
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Res("AFTER_BINARY") != nullptr; }, 5));
     PollFor(*client, 0.6);  // several ping rounds
     EXPECT_EQ(rec.Count("close"), 0);
     EXPECT_EQ(rec.Count("error"), 0);
@@ -338,18 +360,18 @@ protected:
     static void SetUpTestSuite() {
         dir = tv::nettest::MakeTempDir("tavorin-tls-");
         std::string d = dir;
-        std::string script =
-            "set -e; cd '" + d + "'; "
-            "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 "
-            "  -subj '/CN=Tavorin Test CA' -addext basicConstraints=critical,CA:TRUE "
-            "  -addext keyUsage=critical,keyCertSign,cRLSign; "
-            "for n in ip:IP:127.0.0.1 name:DNS:localhost; do "
-            "  f=${n%%:*}; san=${n#*:}; "
-            "  openssl req -newkey rsa:2048 -nodes -keyout $f.key -out $f.csr -subj /CN=tavorin-test; "
-            "  printf 'subjectAltName=%s\\nextendedKeyUsage=serverAuth\\n' $san > $f.ext; "
-            "  openssl x509 -req -in $f.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
-            "    -extfile $f.ext -out $f.pem; "
-            "done";
+        std::string script = "set -e; cd '" + d +
+                             "'; "
+                             "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 "
+                             "  -subj '/CN=Tavorin Test CA' -addext basicConstraints=critical,CA:TRUE "
+                             "  -addext keyUsage=critical,keyCertSign,cRLSign; "
+                             "for n in ip:IP:127.0.0.1 name:DNS:localhost; do "
+                             "  f=${n%%:*}; san=${n#*:}; "
+                             "  openssl req -newkey rsa:2048 -nodes -keyout $f.key -out $f.csr -subj /CN=tavorin-test; "
+                             "  printf 'subjectAltName=%s\\nextendedKeyUsage=serverAuth\\n' $san > $f.ext; "
+                             "  openssl x509 -req -in $f.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
+                             "    -extfile $f.ext -out $f.pem; "
+                             "done";
         ok = std::system(("(" + script + ") >" + d + "/openssl.log 2>&1").c_str()) == 0;
     }
     static void TearDownTestSuite() { tv::nettest::RemoveTree(dir); }
@@ -371,10 +393,13 @@ protected:
         client->url = url;
         client->SetUpWS();
         client->Connect();
-        PollUntil(*client, [&] { return rec.Count("open") + rec.Count("error") > 0; }, 10);
+        PollUntil(
+            *client, [&] { return rec.Count("open") + rec.Count("error") > 0; }, 10);
         if (rec.Count("open")) {
             client->Emit("hb", nullptr);
-            if (!PollUntil(*client, [&] { return rec.Count("hb") > 0; }, 5)) return "open without answers";
+            if (!PollUntil(
+                    *client, [&] { return rec.Count("hb") > 0; }, 5))
+                return "open without answers";
             return "open";
         }
         return rec.Count("error") ? "error" : "nothing";
@@ -390,7 +415,8 @@ TEST_F(SocketIoTls, TestCaCertificateIsTrustedAndNamesAreChecked) {
     std::string ca = dir + "/ca.pem";
     std::string ipUrl = ipServer->SocketUrl();
     std::string nameAsIp = nameServer->SocketUrl();
-    std::string nameUrl = "wss://localhost:" + std::to_string(nameServer->port()) + "/socket.io/?EIO=4&transport=websocket";
+    std::string nameUrl =
+        "wss://localhost:" + std::to_string(nameServer->port()) + "/socket.io/?EIO=4&transport=websocket";
     ASSERT_EQ(ipUrl.rfind("wss://", 0), 0u);
 
     EXPECT_EQ(Attempt(ipUrl, {ca, true}), "open");

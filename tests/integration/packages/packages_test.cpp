@@ -42,9 +42,7 @@ bool PollUntil(tv::Http& http, const std::function<bool()>& done, double seconds
     return true;
 }
 
-std::string BaseUrl(const tv::nettest::DevServer& s) {
-    return "http://127.0.0.1:" + std::to_string(s.port()) + "/";
-}
+std::string BaseUrl(const tv::nettest::DevServer& s) { return "http://127.0.0.1:" + std::to_string(s.port()) + "/"; }
 
 TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage) {
     tv::nettest::DevServer server;
@@ -77,9 +75,9 @@ TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage
                                  "screenshot " +
                                  shots + "/package_table.png\n";
     const std::string log = tmp + "/client.log";
-    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                        BaseUrl(server), "--script", script, "--prefs", tmp + "/prefs.json", "--cache", cache,
-                        "--log", tmp + "/debug.log", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server", BaseUrl(server),
+                        "--script", script, "--prefs", tmp + "/prefs.json", "--cache", cache, "--log",
+                        tmp + "/debug.log", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
                        120, log);
     EXPECT_EQ(rc, 0) << ReadAll(log) << ReadAll(tmp + "/debug.log");
 
@@ -141,8 +139,7 @@ TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackends
             o.headless = true;
             o.assetDir = std::string(TAVORIN_BINARY_DIR) + "/assets";
             ASSERT_TRUE(platform.Init(o));
-            tv::TextureId table =
-                platform.renderer().LoadTexture(tv::PackageAsset("dragon_tiger", "table.svg"));
+            tv::TextureId table = platform.renderer().LoadTexture(tv::PackageAsset("dragon_tiger", "table.svg"));
             ASSERT_NE(table, 0u);
             EXPECT_EQ(platform.renderer().TextureSize(table).x, 1280.f);
             EXPECT_EQ(platform.renderer().LoadTexture("pkg:roulette/wheel.svg"), 0u);

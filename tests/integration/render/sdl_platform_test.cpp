@@ -64,8 +64,7 @@ struct Assets {
         u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
         f << "data";
         u32(n * 2);
-        for (uint32_t i = 0; i < n; ++i)
-            u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
+        for (uint32_t i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
     }
 };
 
@@ -85,8 +84,7 @@ struct Headless {
     tv::Renderer& r() { return platform.renderer(); }
 };
 
-void Quad(tv::Renderer& r, tv::TextureId tex, float x, float y, float w, float h, tv::Color top,
-          tv::Color bottom) {
+void Quad(tv::Renderer& r, tv::TextureId tex, float x, float y, float w, float h, tv::Color top, tv::Color bottom) {
     tv::Vertex v[4] = {{{x, y}, top, {0, 0}},
                        {{x + w, y}, top, {1, 0}},
                        {{x + w, y + h}, bottom, {1, 1}},
@@ -167,8 +165,8 @@ TEST(SdlPlatform, ScreenshotShowsPicturesAndTextInEveryScript) {
         Label(r, "Language: اردو", 20, y, st, tv::kWhite);
         y += 64;
         tv::TextStyle wrap{22, false, 420};
-        tv::TextTexture para = r.Text(
-            "A long notice wraps at the width it is given, word by word, into left-aligned lines.", wrap);
+        tv::TextTexture para =
+            r.Text("A long notice wraps at the width it is given, word by word, into left-aligned lines.", wrap);
         EXPECT_LE(para.size.x, 421);
         EXPECT_GT(para.size.y, 2 * 22);
         Quad(r, para.id, 20, y, para.size.x, para.size.y, tv::kWhite);
@@ -324,8 +322,8 @@ TEST(SdlPlatform, EventsArriveInLogicalCoordinates) {
     std::vector<K> kinds;
     for (auto& x : ev)
         if (x.kind != K::PointerMove) kinds.push_back(x.kind);
-    EXPECT_EQ(kinds, (std::vector<K>{K::PointerDown, K::PointerUp, K::Back, K::Backspace, K::Paste,
-                                     K::TextInput, K::Paused, K::Resumed, K::Quit}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::PointerDown, K::PointerUp, K::Back, K::Backspace, K::Paste, K::TextInput,
+                                     K::Paused, K::Resumed, K::Quit}));
     ASSERT_GE(ev.size(), 2u);
     EXPECT_NEAR(ev[0].pos.x, 640, 1.5);
     EXPECT_NEAR(ev[0].pos.y, 360, 1.5);
@@ -345,11 +343,10 @@ TEST(SdlPlatform, EventsArriveInLogicalCoordinates) {
 TEST(SdlPlatform, OnlyWebAndMailLinksOpen) {
     Assets assets;
     Headless h(assets);
-    for (const char* ok :
-         {"https://example.com/Terms.php", "http://127.0.0.1:3000/about_us.php", "mailto:help@x.in"})
+    for (const char* ok : {"https://example.com/Terms.php", "http://127.0.0.1:3000/about_us.php", "mailto:help@x.in"})
         EXPECT_TRUE(h.platform.OpenUrl(ok)) << ok;
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "", "https://x.com/a b", "ftp://x",
-                            "intent://x#Intent;end"})
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "", "https://x.com/a b", "ftp://x", "intent://x#Intent;end"})
         EXPECT_FALSE(h.platform.OpenUrl(bad)) << bad;
 }
 

@@ -37,7 +37,8 @@ struct LiveConnection : ::testing::Test {
         opens = SocketHandler::OnSocketOpenCustomCall.Subscribe([this] {
             ++openCalls;
             // What the automatic login does on every open.
-            handler->SendData(Json::parse(R"({"en":"PLAY_AS_GUEST","data":{"device_type":"android","device_id":"live-test","android_version":"x","app_version":1.5}})"));
+            handler->SendData(Json::parse(
+                R"({"en":"PLAY_AS_GUEST","data":{"device_type":"android","device_id":"live-test","android_version":"x","app_version":1.5}})"));
         });
         answers = SocketHandler::OnSocketResponse.Subscribe([this](const Json& j) {
             if (j.value("en", "") == "AppLunchDetails") ++logins;

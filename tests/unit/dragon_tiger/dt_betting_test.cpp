@@ -98,7 +98,8 @@ TEST(DTBets, EachBettorsChipStartsAtTheirPlaceAndLandsAroundTheArea) {
 
 TEST(DTBets, SeatedBalanceFallsEvenWithoutAChipAndEarlyBetsAreDropped) {
     DTFixture f;
-    f.Event("DRAGON_TIGER_BET_INFO", {{"user_id", "me"}, {"side", "dragon"}, {"user_total_bet", "10"}, {"dragon", "10"}});
+    f.Event("DRAGON_TIGER_BET_INFO",
+            {{"user_id", "me"}, {"side", "dragon"}, {"user_total_bet", "10"}, {"dragon", "10"}});
     EXPECT_TRUE(Tokens(f.N("DragonBox")).empty());
     EXPECT_EQ(f.Text("Txt_Total_Dragon_PlayCoin"), "");  // before the join nothing is applied
 
@@ -140,7 +141,8 @@ TEST(DTPayout, ChipsGatherOnTheWinnerThenFlyToWinnersAndTheTableResets) {
     f.Advance(0.75);  // 1.3 s: every token is on its last flight, towards one of the winners
     for (tv::Node* t : tokens) {
         float best = 1e9f;
-        for (tv::Node* target : dm->TargetList) best = std::min(best, Dist(t->WorldPosition(), target->WorldPosition()));
+        for (tv::Node* target : dm->TargetList)
+            best = std::min(best, Dist(t->WorldPosition(), target->WorldPosition()));
         EXPECT_LT(best, Dist(pm->Tiger_Coin_Local_OBJ->WorldPosition(), dm->TargetList[0]->WorldPosition()) * 0.5f);
     }
     // Results: the winning seat's balance grows in the shortest form, losses only show.

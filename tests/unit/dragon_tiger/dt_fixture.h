@@ -66,13 +66,12 @@ struct DTFixture : tvtest::Fixture {
     }
     // Joins with `timer` seconds of betting and the given robots.
     void Join(float timer = 15, Json robots = Json::array()) {
-        Event("DRAGON_TIGER_GAME_INFO",
-              {{"game_id", "DT100001"},
-               {"timer", timer},
-               {"join_robots", std::move(robots)},
-               {"user_info", {{"user_name", "Me"}, {"wallet", "5000"}, {"profile_url", ""}}},
-               {"last_win_cards", Json::array()},
-               {"dis_total_bet_on_cards", {{"dragon", "0"}, {"tie", "0"}, {"tiger", "0"}}}});
+        Event("DRAGON_TIGER_GAME_INFO", {{"game_id", "DT100001"},
+                                         {"timer", timer},
+                                         {"join_robots", std::move(robots)},
+                                         {"user_info", {{"user_name", "Me"}, {"wallet", "5000"}, {"profile_url", ""}}},
+                                         {"last_win_cards", Json::array()},
+                                         {"dis_total_bet_on_cards", {{"dragon", "0"}, {"tie", "0"}, {"tiger", "0"}}}});
     }
 
     tv::Node* N(const std::string& path) { return rt->scenes.Find(path); }
@@ -107,8 +106,8 @@ struct DTFixture : tvtest::Fixture {
 };
 
 inline Json Player(const std::string& id, double wallet, bool robot = true, Json vip = 0) {
-    return {{"_id", id},       {"user_name", "U" + id}, {"wallet", wallet},
-            {"is_robot", robot}, {"profile_url", ""},   {"vip_level", std::move(vip)}};
+    return {{"_id", id},         {"user_name", "U" + id}, {"wallet", wallet},
+            {"is_robot", robot}, {"profile_url", ""},     {"vip_level", std::move(vip)}};
 }
 
 }  // namespace dttest

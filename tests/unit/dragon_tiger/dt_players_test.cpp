@@ -43,8 +43,9 @@ TEST(DTSeats, RoundSetUpSkipsThePlayerAndIgnoresExtras) {
     DTFixture f;
     f.Join(15, {Player("old1", 1), Player("old2", 1), Player("old3", 1), Player("old4", 1), Player("old5", 1),
                 Player("old6", 1)});
-    f.Event("DRAGON_TIGER_INIT_GAME", {{"user_lists", {Player("a", 1), Player("me", 1), Player("b", 1), Player("c", 1),
-                                                       Player("d", 1), Player("e", 1), Player("f", 1), Player("g", 1)}}});
+    f.Event("DRAGON_TIGER_INIT_GAME", {{"user_lists",
+                                        {Player("a", 1), Player("me", 1), Player("b", 1), Player("c", 1),
+                                         Player("d", 1), Player("e", 1), Player("f", 1), Player("g", 1)}}});
     EXPECT_EQ(SeatIds(), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
     f.Event("DRAGON_TIGER_INIT_GAME", {{"user_lists", {Player("z", 1)}}});
     EXPECT_EQ(SeatIds(), (std::vector<std::string>{"z", "b", "c", "d", "e", "f"}));
@@ -61,7 +62,8 @@ TEST(DTSeats, RealUsersTakeTheFirstFreeSeatAndLeavingEmptiesOnlyTheirs) {
     EXPECT_EQ(SeatIds(), (std::vector<std::string>{"", "r2", "", "", "", ""}));
     EXPECT_EQ(f.Text("Player_0/Txt_UserName"), "");
     EXPECT_EQ(f.N("Player_0/User_PIC")->image->sprite, DT_PlayerManager::Inst->Player_Bot_List[0]->EmptySeat_Sprite);
-    for (const char* id : {"u1", "u2", "u3", "u4", "u5", "u6"}) f.Event("DRAGON_TIGER_JOIN_USERS", Player(id, 5, false));
+    for (const char* id : {"u1", "u2", "u3", "u4", "u5", "u6"})
+        f.Event("DRAGON_TIGER_JOIN_USERS", Player(id, 5, false));
     EXPECT_EQ(SeatIds(), (std::vector<std::string>{"u1", "r2", "u2", "u3", "u4", "u5"}));  // u6 found no seat
     EXPECT_EQ(f.Text("Player_2/TxtChips"), "5.00");
 }
@@ -70,7 +72,8 @@ TEST(DTHistory, StripAndFullPanelShowWinnersAndRanks) {
     DTFixture f;
     f.Join(15);
     f.Event("DRAGON_TIGER_WINNER_DECLARE",
-            {{"win_card", "tiger"}, {"last_win_cards", {"dragon|heart-9&club-2", "tiger|spade-1&heart-5", "tie|club-7&spade-7"}}});
+            {{"win_card", "tiger"},
+             {"last_win_cards", {"dragon|heart-9&club-2", "tiger|spade-1&heart-5", "tie|club-7&spade-7"}}});
     auto& strip = DT_HistoryManager::Inst->DT_HIST_LIST;
     EXPECT_EQ(strip[0]->sprite, DT_HistoryManager::Inst->D_Hist_Sprite);
     EXPECT_EQ(strip[1]->sprite, DT_HistoryManager::Inst->T_Hist_Sprite);
@@ -95,7 +98,8 @@ TEST(DTHistory, StripAndFullPanelShowWinnersAndRanks) {
         bool dragonRing, tigerRing;
     };
     // The list runs from the last entry to the first.
-    const Row rows[] = {{"10", "4", true, false}, {"7", "7", false, false}, {"J", "K", true, false}, {"Q", "A", false, true}};
+    const Row rows[] = {
+        {"10", "4", true, false}, {"7", "7", false, false}, {"J", "K", true, false}, {"Q", "A", false, true}};
     ASSERT_EQ(fh->CellList.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);

@@ -20,10 +20,7 @@ TEST(DTCountdown, CountsDownWithClosingSoundStopBannerAndFreeTime) {
         std::vector<int> bannerAt;        // ticks that play the stop banner
     };
     const Case cases[] = {
-        {10,
-         {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0", "Free Time", "Free Time"},
-         7,
-         {10}},
+        {10, {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0", "Free Time", "Free Time"}, 7, {10}},
         {0, {"0", "Free Time", "Free Time"}, -1, {}},
         {2.5f, {"2.5", "1.5", "0.5", "-0.5", "Free Time", "Free Time"}, 1, {2, 3}},
     };
@@ -182,17 +179,32 @@ namespace {
 TEST(DTBadData, MalformedEventsLeaveTheSeatsAloneAndTheTablePlaysOn) {
     DTFixture f;
     f.Join(15, {dttest::Player("s1", 300)});
-    const char* events[] = {"DRAGON_TIGER_GAME_INFO",     "DRAGON_TIGER_INIT_GAME",        "DRAGON_TIGER_GAME_TIMER_START",
-                            "DRAGON_TIGER_BET_INFO",      "DRAGON_TIGER_START_SPIN",       "DRAGON_TIGER_WINNER_DECLARE",
-                            "DRAGON_TIGER_WINNERS_INFO",  "DRAGON_TIGER_JOIN_USERS",       "DRAGON_TIGER_LEAVE_USERS",
-                            "DRAGON_TIGER_JOINED_USER_LISTS", "DRAGON_TIGER_RESULT_HISTORY", "UPDATED_WALLET"};
-    const Json junk[] = {nullptr, 42, "text", Json::array({1, 2}),
-                         {{"timer", "soon"}, {"join_robots", "none"}, {"user_lists", {1, "x", nullptr}},
-                          {"user_id", {{"a", 1}}}, {"side", 7}, {"user_total_bet", "lots"},
-                          {"win_info", {{"first_card", 5}}}, {"users_bets", {{"s1", "much"}, {"", 10}}},
-                          {"last_win_cards", {nullptr, 3}}, {"figth", {"|", "&", ""}}, {"annal", {{{"result", 9}}}},
-                          {"summanry", "x"}, {"result_sums", {7}}, {"user_joins", {{{"_id", nullptr}}}},
-                          {"_id", Json::array()}, {"total_wallet", "rich"}, {"wallet", "-"}}};
+    const char* events[] = {
+        "DRAGON_TIGER_GAME_INFO",         "DRAGON_TIGER_INIT_GAME",      "DRAGON_TIGER_GAME_TIMER_START",
+        "DRAGON_TIGER_BET_INFO",          "DRAGON_TIGER_START_SPIN",     "DRAGON_TIGER_WINNER_DECLARE",
+        "DRAGON_TIGER_WINNERS_INFO",      "DRAGON_TIGER_JOIN_USERS",     "DRAGON_TIGER_LEAVE_USERS",
+        "DRAGON_TIGER_JOINED_USER_LISTS", "DRAGON_TIGER_RESULT_HISTORY", "UPDATED_WALLET"};
+    const Json junk[] = {nullptr,
+                         42,
+                         "text",
+                         Json::array({1, 2}),
+                         {{"timer", "soon"},
+                          {"join_robots", "none"},
+                          {"user_lists", {1, "x", nullptr}},
+                          {"user_id", {{"a", 1}}},
+                          {"side", 7},
+                          {"user_total_bet", "lots"},
+                          {"win_info", {{"first_card", 5}}},
+                          {"users_bets", {{"s1", "much"}, {"", 10}}},
+                          {"last_win_cards", {nullptr, 3}},
+                          {"figth", {"|", "&", ""}},
+                          {"annal", {{{"result", 9}}}},
+                          {"summanry", "x"},
+                          {"result_sums", {7}},
+                          {"user_joins", {{{"_id", nullptr}}}},
+                          {"_id", Json::array()},
+                          {"total_wallet", "rich"},
+                          {"wallet", "-"}}};
     for (const char* en : events)
         for (const Json& d : junk) {
             f.Event(en, d);
@@ -204,7 +216,8 @@ TEST(DTBadData, MalformedEventsLeaveTheSeatsAloneAndTheTablePlaysOn) {
     EXPECT_EQ(ids, (std::vector<std::string>{"s1", "", "", "", "", ""}));
     f.Event("DRAGON_TIGER_GAME_TIMER_START", {{"game_id", "DT9"}, {"timer", 5}});
     EXPECT_EQ(f.Text("TXT_Timer_Counter"), "Start Betting : 5s");
-    f.Event("DRAGON_TIGER_BET_INFO", {{"user_id", "s1"}, {"side", "tiger"}, {"user_total_bet", "100"}, {"tiger", "100"}});
+    f.Event("DRAGON_TIGER_BET_INFO",
+            {{"user_id", "s1"}, {"side", "tiger"}, {"user_total_bet", "100"}, {"tiger", "100"}});
     EXPECT_EQ(f.Text("Txt_Total_Tiger_PlayCoin"), "100");
 }
 

@@ -13,7 +13,8 @@ using tv::net::eio::Actions;
 using tv::net::eio::Session;
 namespace eio = tv::net::eio;
 
-constexpr const char* kOpenPacket = R"(0{"sid":"eio-1","upgrades":[],"pingInterval":1000,"pingTimeout":500,"maxPayload":1000000})";
+constexpr const char* kOpenPacket =
+    R"(0{"sid":"eio-1","upgrades":[],"pingInterval":1000,"pingTimeout":500,"maxPayload":1000000})";
 
 class EngineIoSession : public ::testing::Test {
 protected:
@@ -241,10 +242,41 @@ TEST(EngineIoJson, ReaderAgreesWithNlohmannOnTrickyText) {
         "true",
         " null ",
         // refused
-        "1e400", "-1e309", "01", "1.", ".5", "-", "+1", "1e", "0x10", "NaN", "[1,]", "{\"a\":1,}", "[1 2]",
-        "{\"a\" 1}", "{a:1}", "'x'", "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"",
-        "\"a\tb\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"", "\"\xff\"",
-        "tru", "nul", "[", "]", "{}}", "1 2", "", "   ",
+        "1e400",
+        "-1e309",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "+1",
+        "1e",
+        "0x10",
+        "NaN",
+        "[1,]",
+        "{\"a\":1,}",
+        "[1 2]",
+        "{\"a\" 1}",
+        "{a:1}",
+        "'x'",
+        "\"\\x\"",
+        "\"\\u12\"",
+        "\"\\ud800\"",
+        "\"\\udc00\"",
+        "\"\\ud800\\u0041\"",
+        "\"a\tb\"",
+        "\"\xc0\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xe2\x82\"",
+        "\"\xff\"",
+        "tru",
+        "nul",
+        "[",
+        "]",
+        "{}}",
+        "1 2",
+        "",
+        "   ",
     };
     for (const char* t : texts) {
         Json ref = Json::parse(t, nullptr, /*allow_exceptions=*/false);

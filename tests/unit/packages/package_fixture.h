@@ -48,9 +48,7 @@ inline std::string MakeArchive(const std::vector<Entry>& entries) {
         archive_entry_set_pathname(ae, e.name.c_str());
         archive_entry_set_perm(ae, 0644);
         switch (e.type) {
-            case 'd':
-                archive_entry_set_filetype(ae, AE_IFDIR);
-                break;
+            case 'd': archive_entry_set_filetype(ae, AE_IFDIR); break;
             case 's':
                 archive_entry_set_filetype(ae, AE_IFLNK);
                 archive_entry_set_symlink(ae, e.data.c_str());
@@ -59,9 +57,7 @@ inline std::string MakeArchive(const std::vector<Entry>& entries) {
                 archive_entry_set_filetype(ae, AE_IFREG);
                 archive_entry_set_hardlink(ae, e.data.c_str());
                 break;
-            case 'p':
-                archive_entry_set_filetype(ae, AE_IFIFO);
-                break;
+            case 'p': archive_entry_set_filetype(ae, AE_IFIFO); break;
             default:
                 archive_entry_set_filetype(ae, AE_IFREG);
                 archive_entry_set_size(ae, static_cast<la_int64_t>(e.data.size()));
@@ -141,8 +137,7 @@ struct PackageFixture : lobbytest::LobbyFixture {
         }
         std::ofstream(t->req.bodyFile, std::ios::binary | std::ios::app) << archive.substr(at, upto - at);
         at = upto;
-        if (t->req.onProgress)
-            t->req.onProgress({static_cast<int64_t>(upto), static_cast<int64_t>(archive.size())});
+        if (t->req.onProgress) t->req.onProgress({static_cast<int64_t>(upto), static_cast<int64_t>(archive.size())});
     }
     // Ends the transfer: a success, or `error` (a cut).
     void End(const std::string& error = {}) {
@@ -174,7 +169,9 @@ struct PackageFixture : lobbytest::LobbyFixture {
         EXPECT_FALSE(store->IsInstalled("dragon_tiger"));
         EXPECT_FALSE(fs::exists(cache + "/dragon_tiger"));
         std::error_code ec;
-        if (fs::exists(cache + "/.staging")) EXPECT_TRUE(fs::is_empty(cache + "/.staging", ec));
+        if (fs::exists(cache + "/.staging")) {
+            EXPECT_TRUE(fs::is_empty(cache + "/.staging", ec));
+        }
     }
 
     std::string cache;

@@ -119,8 +119,7 @@ TEST(PackageDownload, TileShowsSizeThenAMonotoneBarAndInstallsTheVerifiedPackage
     f.AnswerCatalog(archive);
     EXPECT_EQ(f.Text("Tile_DragonTiger/sizeTxt"), PreloadAddressable::SizeText(archive.size()));
     EXPECT_EQ(f.Tile()->downloadSize, static_cast<int64_t>(archive.size()));
-    EXPECT_EQ(
-        std::count(f.http.urls.begin(), f.http.urls.end(), "http://127.0.0.1:3000/packages/catalog.json"), 1);
+    EXPECT_EQ(std::count(f.http.urls.begin(), f.http.urls.end(), "http://127.0.0.1:3000/packages/catalog.json"), 1);
 
     f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
     EXPECT_TRUE(DownloadFlagManager::Instance->IsInDownloading("dragon_tiger"));
@@ -153,8 +152,7 @@ TEST(PackageDownload, TileShowsSizeThenAMonotoneBarAndInstallsTheVerifiedPackage
     // Installed: the scene's asset names reach the package folder, and the
     // size query now says nothing is left.
     EXPECT_TRUE(f.store->IsCurrent("dragon_tiger"));
-    const std::string table =
-        tv::AssetFilePath("/nowhere", "images", tv::PackageAsset("dragon_tiger", "table.svg"));
+    const std::string table = tv::AssetFilePath("/nowhere", "images", tv::PackageAsset("dragon_tiger", "table.svg"));
     EXPECT_EQ(table, f.cache + "/dragon_tiger/images/table.svg");
     EXPECT_TRUE(fs::exists(table));
     EXPECT_TRUE(fs::exists(tv::AssetFilePath("/nowhere", "sounds", "pkg:dragon_tiger/dt_sfx_3") + ".ogg"));
@@ -260,9 +258,8 @@ TEST(PackageDownload, ATileCreatedDuringADownloadShowsTheBarAtOnceAndSharesIt) {
     f.Goto("Login");
     f.EnterLobby();
     EXPECT_TRUE(f.Active("Tile_DragonTiger/progressBarGo"));
-    EXPECT_EQ(
-        f.Text("Tile_DragonTiger/progressText"),
-        PreloadAddressable::DownloadingText(static_cast<float>(archive.size() * 3 / 10) / archive.size()));
+    EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"),
+              PreloadAddressable::DownloadingText(static_cast<float>(archive.size() * 3 / 10) / archive.size()));
     int transfers = 0;
     for (const auto& u : f.http.urls) transfers += u.find(".tar.gz") != std::string::npos;
     EXPECT_EQ(transfers, 1);
@@ -332,8 +329,7 @@ TEST(AddressableAssets, StartPutsTheReferencedObjectAtTheSceneRootOnlyWhenItsPac
     });
     f.EnterLobby();
     auto place = [&](const std::string& holder) {
-        auto* m =
-            f.rt->scenes.ActiveRoot()->Add("Games")->Add(holder)->AddBehaviour<AddressableAssetsManager>();
+        auto* m = f.rt->scenes.ActiveRoot()->Add("Games")->Add(holder)->AddBehaviour<AddressableAssetsManager>();
         m->assetRef = {"dragon_tiger", "DT_Banner"};
         f.Frame();
         return m;

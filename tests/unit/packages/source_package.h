@@ -13,7 +13,7 @@
 namespace pkgtest {
 
 class SourcePackage {
-  public:
+public:
     explicit SourcePackage(const std::string& soundsDir = {}) {
         namespace fs = std::filesystem;
         std::string t = (fs::temp_directory_path() / "tavorin-srcpkg-XXXXXX").string();
@@ -25,8 +25,7 @@ class SourcePackage {
         std::error_code ec;
         fs::create_directory_symlink(images, root + "/images", ec);
         if (!soundsDir.empty()) fs::create_directory_symlink(fs::absolute(soundsDir), root + "/sounds", ec);
-        tv::SetPackageRootResolver(
-            [r = root](const std::string& key) { return key == "dragon_tiger" ? r : ""; });
+        tv::SetPackageRootResolver([r = root](const std::string& key) { return key == "dragon_tiger" ? r : ""; });
     }
     ~SourcePackage() {
         tv::SetPackageRootResolver(nullptr);

@@ -48,12 +48,13 @@ struct Scripted : tvtest::Fixture {
 TEST(Automation, TapsGoThroughTheInputPathAndExpectationsWait) {
     Scripted f;
     tv::Automation a;
-    ASSERT_TRUE(a.Load("wait-scene Splace\n"
-                       "click BTN_GO\n"
-                       "expect-text TxtStatus \"Clicked # 1\"   # quoted text keeps its '#'\n"
-                       "expect-contains TxtStatus Clicked\n"
-                       "type Input_Name abcdefgh\n"
-                       "expect-text Input_Name abcde\n"));
+    ASSERT_TRUE(
+        a.Load("wait-scene Splace\n"
+               "click BTN_GO\n"
+               "expect-text TxtStatus \"Clicked # 1\"   # quoted text keeps its '#'\n"
+               "expect-contains TxtStatus Clicked\n"
+               "type Input_Name abcdefgh\n"
+               "expect-text Input_Name abcde\n"));
     EXPECT_EQ(f.Run(a, 5), tv::Automation::Status::Passed) << a.message();
     EXPECT_EQ(f.clicks, 1);
 }

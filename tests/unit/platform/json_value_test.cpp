@@ -60,7 +60,7 @@ TEST_F(ValueReading, IntsArriveAsNumbersOrStrings) {
 
 TEST_F(ValueReading, BoolsIgnoreLetterCase) {
     const Case<bool> cases[] = {
-        {"true", true},       {"false", false},         {R"("true")", true}, {R"("TRUE")", true},
+        {"true", true},        {"false", false},           {R"("true")", true}, {R"("TRUE")", true},
         {R"("False")", false}, {R"("yes")", std::nullopt}, {"1", std::nullopt}, {"null", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(jv::Bool(Wrap(c.value), "v"), c.expected) << c.value;
@@ -68,14 +68,10 @@ TEST_F(ValueReading, BoolsIgnoreLetterCase) {
 
 TEST_F(ValueReading, MoneyKeepsCentsAboveAMillion) {
     const Case<double> cases[] = {
-        {"1234567.89", 1234567.89},
-        {R"("1234567.89")", 1234567.89},
-        {"98765432.1", 98765432.1},
-        {"500", 500.0},
-        {R"("-0.5")", -0.5},
-        {R"("1,000")", std::nullopt},
-        {R"("0x10")", std::nullopt},
-        {R"("inf")", std::nullopt},
+        {"1234567.89", 1234567.89},  {R"("1234567.89")", 1234567.89},
+        {"98765432.1", 98765432.1},  {"500", 500.0},
+        {R"("-0.5")", -0.5},         {R"("1,000")", std::nullopt},
+        {R"("0x10")", std::nullopt}, {R"("inf")", std::nullopt},
         {R"("")", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(jv::Money(Wrap(c.value), "v"), c.expected) << c.value;
@@ -134,7 +130,8 @@ TEST_F(ValueReading, ShortestFloatTextReadsBackToTheSameFloat) {
     const struct {
         float v;
         const char* text;
-    } cases[] = {{0.1f, "0.1"}, {1.5f, "1.5"}, {2.0f, "2"}, {1.01f, "1.01"}, {16777216.0f, "16777216"}, {-3.25f, "-3.25"}};
+    } cases[] = {{0.1f, "0.1"},    {1.5f, "1.5"}, {2.0f, "2"}, {1.01f, "1.01"}, {16777216.0f, "16777216"},
+                 {-3.25f, "-3.25"}};
     for (const auto& c : cases) EXPECT_EQ(jv::ShortestFloat(c.v), c.text);
 }
 

@@ -104,7 +104,7 @@ TEST_F(PrefsTest, WritesLeaveOnlyTheStoreAndKeepForeignMembers) {
     p.SetString("mobile", std::string("98\xff\xfe", 4));
 
     EXPECT_EQ(Names(root), (std::vector<std::string>{"log.txt", "prefs.json"}));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u) << "the store holds a phone number: owner only";
     Json disk = Json::parse(ReadAll(file));

@@ -64,8 +64,9 @@ TEST(Scheduler, RepeatingTimerCatchesUpAndRealTimeIgnoresSceneTime) {
     int scene = 0, real = 0;
     int owner;
     s.Repeat(&owner, "r", 1.0, 2.0, [&] { ++scene; });
-    s.Repeat(&owner, "q", 1.0, 2.0, [&] { ++real; }, true);
-    s.Tick(7.0, 1.5);  // scene time ran fast (time scale), real time did not
+    s.Repeat(
+        &owner, "q", 1.0, 2.0, [&] { ++real; }, true);
+    s.Tick(7.0, 1.5);     // scene time ran fast (time scale), real time did not
     EXPECT_EQ(scene, 4);  // 1, 3, 5, 7
     EXPECT_EQ(real, 1);
 }

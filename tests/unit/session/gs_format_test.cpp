@@ -72,8 +72,8 @@ TEST(GsFormat, MobileNumberIsExactlyTenAsciiDigits) {
 
 TEST(GsFormat, OtpIsExactlySixDigits) {
     const CheckCase cases[] = {
-        {"123456", true}, {"000000", true}, {"12345", false}, {"1234567", false}, {"12 456", false}, {"12345a", false},
-        {"", false},
+        {"123456", true},  {"000000", true},  {"12345", false}, {"1234567", false},
+        {"12 456", false}, {"12345a", false}, {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(GS::IsValidOtp(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -97,8 +97,7 @@ TEST(GsFormat, EmailFollowsTheAccountFormPattern) {
         // A pasted wall of text is refused, not matched into a stack overflow.
         {std::string(50000, 'a') + "@example.com", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GS::IsValidEmail(c.text), c.expected) << '"' << c.text.substr(0, 40) << '"';
+    for (const auto& c : cases) EXPECT_EQ(GS::IsValidEmail(c.text), c.expected) << '"' << c.text.substr(0, 40) << '"';
 }
 
 }  // namespace

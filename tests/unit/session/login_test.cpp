@@ -110,7 +110,7 @@ TEST(SessionStart, RefusedOrDamagedLoginAnswers) {
     EXPECT_EQ(u.Name, "Nia");
     EXPECT_DOUBLE_EQ(u.Chips, 10);  // unreadable: kept
     EXPECT_EQ(u.User_VIP_Level, 0);
-    EXPECT_FALSE(f.gs->Rejoin);     // no clear yes: no jump into a game
+    EXPECT_FALSE(f.gs->Rejoin);  // no clear yes: no jump into a game
     EXPECT_EQ(f.gs->GameType, "");
     EXPECT_EQ(f.prefs.GetString("mobile"), "");
     f.Frame();

@@ -40,8 +40,8 @@ struct PhoneFixture : tvtest::LoginFixture {
     void CodeSent() {
         Type("Input_Mobile", "9876543210");
         Press("BTN_GET_OTP");
-        ASSERT_TRUE(http.Answer("accounts:sendVerificationCode", 200,
-                                std::string(R"({"sessionInfo":")") + kSession + "\"}"));
+        ASSERT_TRUE(
+            http.Answer("accounts:sendVerificationCode", 200, std::string(R"({"sessionInfo":")") + kSession + "\"}"));
     }
     PhoneOTP_Firebase* otp = nullptr;
 };
@@ -51,7 +51,7 @@ TEST(PhoneSignIn, NumberChecksAndCodeRequest) {
     ASSERT_NE(f.otp, nullptr);
     ASSERT_NE(f.otp->auth, nullptr);
     const std::pair<const char*, const char*> refused[] = {{"", "Enter Mobile Number"},
-                                                          {"987654321", "Invalid Mobile Number"}};
+                                                           {"987654321", "Invalid Mobile Number"}};
     for (auto& [typed, status] : refused) {
         f.Type("Input_Mobile", typed);
         f.Press("BTN_GET_OTP");
@@ -66,8 +66,9 @@ TEST(PhoneSignIn, NumberChecksAndCodeRequest) {
     EXPECT_EQ(f.Status(), "");
     auto* req = f.Pending("accounts:sendVerificationCode");
     ASSERT_NE(req, nullptr);
-    EXPECT_EQ(req->req.url,
-              "http://127.0.0.1:9099/identitytoolkit.googleapis.com/v1/accounts:sendVerificationCode?key=demo-tavorin-key");
+    EXPECT_EQ(
+        req->req.url,
+        "http://127.0.0.1:9099/identitytoolkit.googleapis.com/v1/accounts:sendVerificationCode?key=demo-tavorin-key");
     EXPECT_EQ(req->req.method, tv::HttpRequest::Method::Post);
     EXPECT_EQ(f.Body("sendVerificationCode")["phoneNumber"], "+919876543210");
 

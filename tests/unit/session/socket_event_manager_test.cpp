@@ -168,11 +168,17 @@ TEST_F(RequestCatalogue, FloatsGoOutAsTheirShortestDecimal) {
         float v;
         const char* wire;
     } cases[] = {
-        {0.1f, "0.1"}, {1.5f, "1.5"}, {2.0f, "2.0"}, {12.345678f, "12.345678"}, {0.3f, "0.3"}, {1e-7f, "1e-07"},
+        {0.1f, "0.1"},
+        {1.5f, "1.5"},
+        {2.0f, "2.0"},
+        {12.345678f, "12.345678"},
+        {0.3f, "0.3"},
+        {1e-7f, "1e-07"},
         {16777217.0f, "16777216.0"},  // the float itself holds 16777216
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sem.CRASH_CASH_OUT(c.v).dump(), std::string(R"({"en":"CRASH_CASH_OUT","data":{"time":)") + c.wire + "}}")
+        EXPECT_EQ(sem.CRASH_CASH_OUT(c.v).dump(),
+                  std::string(R"({"en":"CRASH_CASH_OUT","data":{"time":)") + c.wire + "}}")
             << c.v;
 
     cfg.Version = 1.1f;

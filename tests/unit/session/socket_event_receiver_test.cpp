@@ -69,13 +69,20 @@ TEST(Dispatcher, ErrorConventionHoldsForEveryRow) {
 TEST(Dispatcher, HeadersOfTheTrickyRows) {
     LoginFixture f;
     const std::map<std::string, std::string> expected = {
-        {"SAFE_TAKE_OUT", "SAFE TAKE IN"},     {"DAILY_BONUS_COLLECT", "DAILY BONUS"},
-        {"REFER_BONUS_CLAIM", "CLAIM ERROR"},  {"MAIL_REMOVE", "MAIL DELETE"},
-        {"CRASH_CASH_IN", "PLACE BET ERROR"},  {"SLOT_CLOSE_GAME", "GAME LEAVE ERROR"},
-        {"AppLunchDetails", "LOGIN"},          {"SLOT_LUCKY_USERS_HISTORY", "LUCKY USERS HISTORY"},
-        {"hb", ""},                            {"USER_BLOCK", ""},
-        {"DRAGON_TIGER_GAME_INFO", ""},        {"CRASH_CASH_OUT", ""},
-        {"ROULETTE__LOSE", ""},                {"UPDATED_WALLET", ""},
+        {"SAFE_TAKE_OUT", "SAFE TAKE IN"},
+        {"DAILY_BONUS_COLLECT", "DAILY BONUS"},
+        {"REFER_BONUS_CLAIM", "CLAIM ERROR"},
+        {"MAIL_REMOVE", "MAIL DELETE"},
+        {"CRASH_CASH_IN", "PLACE BET ERROR"},
+        {"SLOT_CLOSE_GAME", "GAME LEAVE ERROR"},
+        {"AppLunchDetails", "LOGIN"},
+        {"SLOT_LUCKY_USERS_HISTORY", "LUCKY USERS HISTORY"},
+        {"hb", ""},
+        {"USER_BLOCK", ""},
+        {"DRAGON_TIGER_GAME_INFO", ""},
+        {"CRASH_CASH_OUT", ""},
+        {"ROULETTE__LOSE", ""},
+        {"UPDATED_WALLET", ""},
     };
     for (auto& [event, header] : expected) {
         const auto* row = f.receiver->Find(event);

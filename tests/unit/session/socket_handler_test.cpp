@@ -145,7 +145,8 @@ TEST(Connection, ReturnFromBackgroundClosesOnlyInAGame) {
 }
 
 TEST(Connection, SendLogRedactsSecrets) {
-    Json req = Json::parse(R"({"en":"PLAY_AS_MOBILE_NUMBER","data":{"mobile_number":"9876543210","token_id":"eyJhbGciOi.secret"}})");
+    Json req = Json::parse(
+        R"({"en":"PLAY_AS_MOBILE_NUMBER","data":{"mobile_number":"9876543210","token_id":"eyJhbGciOi.secret"}})");
     std::string text = RedactedDump(req);
     EXPECT_EQ(text.find("eyJhbGciOi"), std::string::npos);
     EXPECT_NE(text.find("\"token_id\":\"***\""), std::string::npos);
@@ -155,10 +156,12 @@ TEST(Connection, SendLogRedactsSecrets) {
 TEST(Discovery, PortAsNumberOrTextGivesTheSameAddressAndTlsFollowsTheBase) {
     const char* base = "http://127.0.0.1:3000/";
     auto a = discovery::SocketAddress(Json::parse(R"({"SOCKET_URL":{"host":"10.1.2.3","port":3000}})"), base, nullptr);
-    auto b = discovery::SocketAddress(Json::parse(R"({"SOCKET_URL":{"host":"10.1.2.3","port":"3000"}})"), base, nullptr);
+    auto b =
+        discovery::SocketAddress(Json::parse(R"({"SOCKET_URL":{"host":"10.1.2.3","port":"3000"}})"), base, nullptr);
     EXPECT_EQ(a, "ws://10.1.2.3:3000/socket.io/?EIO=4&transport=websocket");
     EXPECT_EQ(a, b);
-    auto tls = discovery::SocketAddress(Json::parse(R"({"SOCKET_URL":{"host":"h","port":443}})"), "https://h/", nullptr);
+    auto tls =
+        discovery::SocketAddress(Json::parse(R"({"SOCKET_URL":{"host":"h","port":443}})"), "https://h/", nullptr);
     EXPECT_EQ(tls.rfind("wss://h:443/", 0), 0u);
     std::string why;
     EXPECT_EQ(discovery::SocketAddress(Json::parse(R"({"SOCKET_URL":{"port":1}})"), base, &why), "");
@@ -189,8 +192,9 @@ TEST(Discovery, FailuresAreRetriedAfterAPauseThenTheConnectionStartsOnce) {
     f.http.Answer("", 200, R"({"SOCKET_URL":{"host":"127.0.0.1"},"config":{}})");  // incomplete
     f.Advance(1.1);
     ASSERT_EQ(f.http.urls.size(), 3u);
-    f.http.Answer("", 200,
-                  R"({"SOCKET_URL":{"host":"127.0.0.1","port":"3001"},"config":{"BASE_URL":"http://127.0.0.1:3001/","S3_URL":"http://127.0.0.1:3001/files/"}})");
+    f.http.Answer(
+        "", 200,
+        R"({"SOCKET_URL":{"host":"127.0.0.1","port":"3001"},"config":{"BASE_URL":"http://127.0.0.1:3001/","S3_URL":"http://127.0.0.1:3001/files/"}})");
     f.Frame();
     EXPECT_EQ(config->BaseURL, "http://127.0.0.1:3001/");
     EXPECT_EQ(config->S3URL, "http://127.0.0.1:3001/files/");

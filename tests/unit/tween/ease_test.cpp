@@ -9,9 +9,7 @@ namespace {
 
 using tv::Ease;
 
-std::string Name(Ease e) {
-    return std::string(tv::EaseName(e));
-}
+std::string Name(Ease e) { return std::string(tv::EaseName(e)); }
 
 TEST(EaseTable, EveryCurveStartsAtZeroEndsAtOneAndClampsItsInput) {
     for (int i = 0; i < tv::kEaseCount; ++i) {
@@ -45,20 +43,15 @@ TEST(EaseTable, KnownValues) {
         float t, expected;
     };
     const Row rows[] = {
-        {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f},  {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},    {Ease::OutQuart, 0.5f, 0.9375f},
-        {Ease::InOutQuint, 0.5f, 0.5f},    {Ease::OutSine, 0.5f, 0.70710678f},
-        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::InExpo, 0.5f, 0.03125f},
-        {Ease::OutExpo, 0.5f, 0.96875f},   {Ease::InOutExpo, 0.5f, 0.5f},
-        {Ease::OutCirc, 0.5f, 0.8660254f}, {Ease::InOutBack, 0.5f, 0.5f},
-        {Ease::InOutElastic, 0.5f, 0.5f},  {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::OutBounce, 1.f, 1.f},       {Ease::InBounce, 0.5f, 0.234375f},
-        {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InOutQuad, 0.75f, 0.875f},  {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},     {Ease::OutQuart, 0.5f, 0.9375f},   {Ease::InOutQuint, 0.5f, 0.5f},
+        {Ease::OutSine, 0.5f, 0.70710678f}, {Ease::InOutSine, 0.5f, 0.5f},     {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutExpo, 0.5f, 0.96875f},    {Ease::InOutExpo, 0.5f, 0.5f},     {Ease::OutCirc, 0.5f, 0.8660254f},
+        {Ease::InOutBack, 0.5f, 0.5f},      {Ease::InOutElastic, 0.5f, 0.5f},  {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 1.f, 1.f},        {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InOutBounce, 0.5f, 0.5f},
     };
-    for (const Row& r : rows)
-        EXPECT_NEAR(tv::Evaluate(r.e, r.t), r.expected, 1e-5) << Name(r.e) << " at " << r.t;
+    for (const Row& r : rows) EXPECT_NEAR(tv::Evaluate(r.e, r.t), r.expected, 1e-5) << Name(r.e) << " at " << r.t;
 }
 
 TEST(EaseTable, BackAndElasticOvershoot) {
@@ -97,8 +90,7 @@ TEST(EaseCurveTable, JoinsKeysWithStraightLinesAndHoldsTheEnds) {
     struct Row {
         float t, expected;
     };
-    const Row rows[] = {{-1, 0},      {0, 0},        {0.2f, 0}, {0.35f, 0.4f},
-                        {0.5f, 0.8f}, {0.75f, 0.9f}, {1, 1},    {3, 1}};
+    const Row rows[] = {{-1, 0}, {0, 0}, {0.2f, 0}, {0.35f, 0.4f}, {0.5f, 0.8f}, {0.75f, 0.9f}, {1, 1}, {3, 1}};
     for (const Row& r : rows) EXPECT_NEAR(curve(r.t), r.expected, 1e-6) << r.t;
     EXPECT_FLOAT_EQ(tv::EaseCurve{}(0.3f), 0.3f);
 }

@@ -83,8 +83,7 @@ TEST_F(Sequencing, RestartLoopsRewindAndRunCallbacksEachRound) {
     EXPECT_NEAR(chip->position.x, 20, 1e-3) << "rewound to the first move";
     EXPECT_NEAR(chip->position.y, 0, 1e-3);
     tw->Update(5);
-    EXPECT_EQ(log, (Log{"cue", "out", "landed", "table", "total", "cue", "out", "landed", "table", "total",
-                        "done"}));
+    EXPECT_EQ(log, (Log{"cue", "out", "landed", "table", "total", "cue", "out", "landed", "table", "total", "done"}));
 }
 
 TEST_F(Sequencing, YoyoPlaysTheTimelineBackAndEndsWhereItBegan) {

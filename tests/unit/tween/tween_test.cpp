@@ -161,8 +161,7 @@ TEST_F(Tweening, YoyoLoopsForeverAndRestartLoopsEndOnce) {
     struct Row {
         float dt, scale;
     };
-    const Row rows[] = {{0.5f, 1.5f},   {1.0f, 1.5f},  {0.5f, 1.0f},
-                        {0.25f, 1.25f}, {1.0f, 1.75f}, {1000.f, 1.75f}};
+    const Row rows[] = {{0.5f, 1.5f}, {1.0f, 1.5f}, {0.5f, 1.0f}, {0.25f, 1.25f}, {1.0f, 1.75f}, {1000.f, 1.75f}};
     for (const Row& r : rows) {
         tw->Update(r.dt);
         EXPECT_NEAR(n->scale.x, r.scale, 1e-3) << "after +" << r.dt;
@@ -172,11 +171,9 @@ TEST_F(Tweening, YoyoLoopsForeverAndRestartLoopsEndOnce) {
 
     int steps = 0, done = 0;
     tv::Node* m = root.Add("m");
-    tw->MoveX(m, 10, 0.5f)
-        ->SetEase(Ease::Linear)
-        .SetLoops(3)
-        .OnStepComplete([&] { ++steps; })
-        .OnComplete([&] { ++done; });
+    tw->MoveX(m, 10, 0.5f)->SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        ++done;
+    });
     tw->Update(0.6f);
     EXPECT_NEAR(m->position.x, 2, 1e-3) << "restarted from the start";
     tw->Update(5);
