@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <thread>
 
-#include "lobby/labels.h"
+#include "app/app_modules.h"
+#include "ui/labels.h"
 #include "platform/audio/audio_source.h"
 #include "platform/automation/automation.h"
 #include "platform/device/device.h"
@@ -19,7 +21,8 @@
 #include "platform/render/sdl_platform.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
-#include "session/automation_commands.h"
+#include "app/automation_commands.h"
+#include "session/modules.h"
 #include "session/packages/packages.h"
 #include "session/session.h"
 #include "session/socket_handler.h"
@@ -130,15 +133,23 @@ int main(int argc, char** argv) {
         so.serverOverride = args.server;
         if (!args.server.empty()) so.probeUrl = args.server;
         packages::SetCacheDir(args.cache);
-        session::Build(rt.scenes, so);
-        rt.scenes.Load("Splace");
+        app::RegisterModules();
+        bool started = true;
+        try {
+            session::Build(rt.scenes, so);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tavorin: %s\n", e.what());
+            exitCode = 1;
+            started = false;
+        }
+        rt.scenes.Load(modules::kSplash);
 
         const bool scripted = !args.script.empty();
         const auto frame = std::chrono::microseconds(16667);
         auto next = std::chrono::steady_clock::now();
         double lastReal = clock.Now();
         std::vector<tv::InputEvent> events;
-        while (true) {
+        while (started) {
             events.clear();
             platform.PumpEvents(events);
             double now = clock.Now();

@@ -1,22 +1,22 @@
 #pragma once
-// The lobby scene "Dashboard" (build position 2).
-#include <functional>
-#include <vector>
-
+// The modules of the lobby layer: the splash, login and lobby scenes and the
+// lobby's screens. The app registers each of them.
 #include "platform/scene/node.h"
+#include "session/modules.h"
 
-class DashboardManager;
+namespace lobby {
 
+modules::Scene SplashModule();     // "Splace", build position 0
+modules::Scene LoginModule();      // "Login", 1
+modules::Scene DashboardModule();  // "Dashboard", 2
+modules::Screen SettingsModule();
+modules::Screen ExitModule();
+
+}  // namespace lobby
+
+// Scene and screen layouts (each in its own *_layout.cpp).
+void BuildSplashScene(tv::Node& root);
+void BuildLoginScene(tv::Node& root);
 void BuildDashboardScene(tv::Node& root);
-
-// Code outside the lobby that adds its own objects to every lobby scene (the
-// game packages: their alert and loading panel, the tiles' download hooks)
-// registers here once; each runs after the lobby is laid out and before any
-// of its objects starts, with the scene root and the lobby's manager, whose
-// Addrasable_Scene_List holds the game tiles.
-using LobbyExtension = std::function<void(tv::Node& root, DashboardManager& lobby)>;
-std::vector<LobbyExtension>& LobbyExtensions();
-
-// Parts of the lobby built by their own layouts.
 void BuildSettingsScreen(tv::Node& root);
 void BuildExitPopup(tv::Node& root);

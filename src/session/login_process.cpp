@@ -1,3 +1,4 @@
+#include "session/modules.h"
 #include "session/login_process.h"
 
 #include "platform/json/value.h"
@@ -53,7 +54,7 @@ void LoginProcess::OnGetCallFromSocketOpen() {
             }
         }
     }
-    tv::Scenes().Load("Login");
+    tv::Scenes().Load(modules::kLogin);
 }
 
 void LoginProcess::AppLunchDetails(const Json& data) {
@@ -84,5 +85,5 @@ void LoginProcess::AppLunchDetails(const Json& data) {
     prefs.SetString(prefkey::LastLoginUser, u.LoginType);
     prefs.SetString(prefkey::Mobile, u.Mobile);
 
-    tv::Scenes().Load("Dashboard");
+    tv::Scenes().Load(modules::kLobby);
 }

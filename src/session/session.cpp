@@ -1,9 +1,10 @@
 #include "session/session.h"
 
-#include "games/dragon_tiger/dt_layout.h"
-#include "lobby/lobby.h"
+#include <stdexcept>
+
 #include "session/discovery.h"
 #include "session/login_process.h"
+#include "session/modules.h"
 #include "session/overlays.h"
 #include "session/packages/packages.h"
 #include "session/socket_event_manager.h"
@@ -21,13 +22,12 @@ struct Keep : tv::Behaviour {
 namespace session {
 
 void RegisterScenes(tv::SceneManager& scenes) {
-    scenes.Register(0, "Splace", BuildSplashScene);
-    scenes.Register(1, "Login", BuildLoginScene);
-    scenes.Register(2, "Dashboard", BuildDashboardScene);
-    scenes.Register(3, "DragonTiger", BuildDragonTigerScene);
+    for (const modules::Scene& s : modules::Scenes()) scenes.Register(s.buildIndex, s.name, s.build);
 }
 
 void Build(tv::SceneManager& scenes, const SessionOptions& options) {
+    if (auto unknown = SocketEventReceiver::UnknownEvents(); !unknown.empty())
+        throw std::runtime_error("routing table has no row for a module's handler: " + unknown.front());
     tv::Node& root = *scenes.Persistent();
     tv::Node* s = root.Add("Session");
     s->AddBehaviour<GS>();

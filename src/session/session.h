@@ -1,6 +1,6 @@
 #pragma once
 // Creates the session objects on the persistent root and registers the
-// scenes by name and build index.
+// scenes of the registered modules by name and build index.
 #include <string>
 
 #include "platform/scene/scene_manager.h"
@@ -15,10 +15,9 @@ struct SessionOptions {
 };
 
 namespace session {
+// Every registered scene module by its build position and name.
 void RegisterScenes(tv::SceneManager& scenes);
+// Throws std::runtime_error naming the first handler a module binds to an
+// event the routing table does not hold: such a client must not start.
 void Build(tv::SceneManager& scenes, const SessionOptions& options);
 }  // namespace session
-
-// Scene layouts (each in its own *_layout.cpp).
-void BuildSplashScene(tv::Node& root);
-void BuildLoginScene(tv::Node& root);

@@ -3,15 +3,11 @@
 #include <exception>
 #include <utility>
 
-#include "games/dragon_tiger/dt_full_history_manager.h"
-#include "games/dragon_tiger/dt_manager.h"
-#include "games/dragon_tiger/dt_online_user_manager.h"
-#include "games/dragon_tiger/dt_player_manager.h"
-#include "lobby/dashboard/dashboard_manager.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
 #include "platform/scene/scene_manager.h"
 #include "session/login_process.h"
+#include "session/modules.h"
 #include "session/overlays.h"
 #include "session/socket_handler.h"
 #include "session/state.h"
@@ -22,9 +18,6 @@ namespace {
 
 using Route = SocketEventReceiver::Route;
 using Action = SocketEventReceiver::Action;
-
-// The scene every row loads when a game is left.
-constexpr const char* kLobbyScene = "Dashboard";
 
 void Toast(const std::string& header, const std::string& message) {
     if (CommenMSG::Inst)
@@ -58,28 +51,18 @@ Action InScene(std::string scene, Action then) {
 // Leaving a game: back to the lobby.
 Action CloseGame(std::string scene) {
     return InScene(std::move(scene),
-                   [](SocketEventReceiver&, const Route&, const Json&) { tv::Scenes().Load(kLobbyScene); });
+                   [](SocketEventReceiver&, const Route&, const Json&) { tv::Scenes().Load(modules::kLobby); });
 }
 
-// A Dragon Tiger row: the table's controller, reached through its Inst.
-template <typename T>
-Action DT(void (T::*handler)(const Json&)) {
-    return InScene("DragonTiger", [handler](SocketEventReceiver&, const Route& r, const Json& d) {
-        if (!T::Inst) return SocketEventReceiver::ScreenNotLoaded(r);
-        (T::Inst->*handler)(d);
-    });
-}
+// A game row before its module gives it a handler.
+Action Screen(const char* scene) { return InScene(scene, NotLoaded); }
 
-// Crash rows whose data is written to the log before they are handled.
-Action Logged(Action then) {
-    return [then = std::move(then)](SocketEventReceiver& self, const Route& r, const Json& data) {
-        tv::log::Line(r.event + ": " + RedactedDump(data));
-        then(self, r, data);
+// A module's handler as a row's action.
+Action Run(modules::Handler h) {
+    return [h = std::move(h)](SocketEventReceiver&, const Route& r, const Json& data) {
+        if (!h(data)) SocketEventReceiver::ScreenNotLoaded(r);
     };
 }
-
-// Owners that do not exist yet, named after the screen class the call goes to.
-Action Screen(const char* scene) { return InScene(scene, NotLoaded); }
 
 // "data" as an object; a text holding a JSON object is parsed. Anything else
 // is handed on as it is: the value readers treat it as having no members.
@@ -169,21 +152,20 @@ std::vector<Route> SocketEventReceiver::RoutingTable() {
         {"SPINNER_CURRENT_WINS", "SPINNER RECORD", "Spinner_Records", notLoaded},
 
         // ---- Dragon Tiger (scene "DragonTiger") ----
-        {"DRAGON_TIGER_GAME_INFO", "", "DT_Manager", DT(&DT_Manager::JOIN_OLD_GAME)},
+        {"DRAGON_TIGER_GAME_INFO", "", "DT_Manager", Screen("DragonTiger")},
         // VS screen, table reset, then the seats.
-        {"DRAGON_TIGER_INIT_GAME", "", "DT_UI_Manager", DT(&DT_Manager::INIT_GAME)},
-        {"DRAGON_TIGER_GAME_TIMER_START", "", "DT_Manager", DT(&DT_Manager::GAME_TIMER_START)},
+        {"DRAGON_TIGER_INIT_GAME", "", "DT_UI_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_GAME_TIMER_START", "", "DT_Manager", Screen("DragonTiger")},
         // The reveal sequence belongs to the table, so it ends when the table goes.
-        {"DRAGON_TIGER_START_SPIN", "", "DT_Manager", DT(&DT_Manager::START_SPIN)},
-        {"DRAGON_TIGER_WINNER_DECLARE", "", "DT_Manager", DT(&DT_Manager::WINNER_DECLARE)},
-        {"DRAGON_TIGER_WINNERS_INFO", "", "DT_Manager", DT(&DT_Manager::WinCoinMove_To_Winner)},
-        {"DRAGON_TIGER_BET_INFO", "", "DT_Manager", DT(&DT_Manager::BET_INFO)},
+        {"DRAGON_TIGER_START_SPIN", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_WINNER_DECLARE", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_WINNERS_INFO", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_BET_INFO", "", "DT_Manager", Screen("DragonTiger")},
         {"DRAGON_TIGER_PLACE_BET", "PLACE BET ERROR", "DT_Manager", nothing},
-        {"DRAGON_TIGER_JOIN_USERS", "", "DT_Manager", DT(&DT_Manager::SEAT_USER)},
-        {"DRAGON_TIGER_LEAVE_USERS", "", "DT_Manager", DT(&DT_Manager::LEAVE_USER)},
-        {"DRAGON_TIGER_JOINED_USER_LISTS", "", "DT_Online_User_Manager",
-         DT(&DT_Online_User_Manager::SET_ONLINE_USER_LIST)},
-        {"DRAGON_TIGER_RESULT_HISTORY", "", "DT_Full_HistoryManager", DT(&DT_Full_HistoryManager::SET_DATA)},
+        {"DRAGON_TIGER_JOIN_USERS", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_LEAVE_USERS", "", "DT_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_JOINED_USER_LISTS", "", "DT_Online_User_Manager", Screen("DragonTiger")},
+        {"DRAGON_TIGER_RESULT_HISTORY", "", "DT_Full_HistoryManager", Screen("DragonTiger")},
         {"DRAGON_TIGER_CLOSE_GAME", "GAME LEAVE ERROR", "DragonTiger", CloseGame("DragonTiger")},
         {"DRAGON_TIGER_LOSE", "", "DT_Manager", nothing},
 
@@ -207,12 +189,12 @@ std::vector<Route> SocketEventReceiver::RoutingTable() {
         {"CRASH_INIT_GAME", "", "CrashController", Screen("Crash")},
         {"CRASH_GAME_TIMER_START", "", "Crash_Manager", Screen("Crash")},
         {"CRASH_PLAN_START", "", "Crash_Manager", Screen("Crash")},
-        {"CRASH_PLAN_CRASH", "", "Crash_Manager", Logged(Screen("Crash"))},
+        {"CRASH_PLAN_CRASH", "", "Crash_Manager", Screen("Crash"), true},
         {"CRASH_CASH_IN", "PLACE BET ERROR", "Crash_Manager", Screen("Crash")},
-        {"CRASH_CASH_OUT", "", "Crash_Manager", Logged(Screen("Crash"))},
-        {"CRASH_USER_CASH_OUT", "", "Crash_Manager", Logged(Screen("Crash"))},
-        {"CRASH_AUTO_REMOVE", "", "Crash_Manager", Logged(Screen("Crash"))},
-        {"CRASH_RESULT_HISTORY", "", "Crash_Full_HistoryManager", Logged(Screen("Crash"))},
+        {"CRASH_CASH_OUT", "", "Crash_Manager", Screen("Crash"), true},
+        {"CRASH_USER_CASH_OUT", "", "Crash_Manager", Screen("Crash"), true},
+        {"CRASH_AUTO_REMOVE", "", "Crash_Manager", Screen("Crash"), true},
+        {"CRASH_RESULT_HISTORY", "", "Crash_Full_HistoryManager", Screen("Crash"), true},
         {"CRASH_CLOSE_GAME", "GAME LEAVE ERROR", "Crash", CloseGame("Crash")},
 
         // ---- Slots (scene "SlotMachin") ----
@@ -239,6 +221,38 @@ std::vector<Route> SocketEventReceiver::RoutingTable() {
 SocketEventReceiver::SocketEventReceiver() : routes(RoutingTable()) {
     Inst = this;
     Reindex();
+    // The modules' handlers take the place of their rows' actions; a game's
+    // run only while its scene is the active one.
+    for (const modules::Scene& scene : modules::Scenes())
+        for (const modules::Route& r : scene.routes) Bind(r.event, InScene(scene.name, Run(r.handler)));
+    for (const modules::Screen& screen : modules::Screens())
+        for (const modules::Route& r : screen.routes) Bind(r.event, Run(r.handler));
+}
+
+void SocketEventReceiver::Bind(const std::string& event, Action action) {
+    auto it = index_.find(event);
+    if (it == index_.end()) {
+        tv::log::Line("routing: no row for " + event + ": handler not bound");
+        return;
+    }
+    routes[it->second].action = std::move(action);
+}
+
+std::vector<std::string> SocketEventReceiver::UnknownEvents() {
+    std::vector<std::string> unknown;
+    const std::vector<Route> table = RoutingTable();
+    auto known = [&](const std::string& event) {
+        for (const Route& r : table)
+            if (r.event == event) return true;
+        return false;
+    };
+    for (const modules::Scene& scene : modules::Scenes())
+        for (const modules::Route& r : scene.routes)
+            if (!known(r.event)) unknown.push_back(scene.name + " binds " + r.event);
+    for (const modules::Screen& screen : modules::Screens())
+        for (const modules::Route& r : screen.routes)
+            if (!known(r.event)) unknown.push_back(screen.name + " binds " + r.event);
+    return unknown;
 }
 
 SocketEventReceiver::~SocketEventReceiver() {
@@ -290,6 +304,7 @@ void SocketEventReceiver::ReceiveData(const Json& envelope) {
     }
     if (!route->action) return;
     const Json data = DataOf(envelope);
+    if (route->logData) tv::log::Line(en + ": " + RedactedDump(data));
     try {
         route->action(*this, *route, data);
     } catch (const std::exception& e) {
@@ -318,15 +333,15 @@ void SocketEventReceiver::OSR() {
     // The connection stays open and no reconnection is armed: the player
     // decides on the login screen whether to take the account back.
     if (SocketHandler::Inst) SocketHandler::Inst->_socketState = SocketState::Close;
-    tv::Scenes().Load("Login");
+    tv::Scenes().Load(modules::kLogin);
 }
 
 void SocketEventReceiver::USER_BLOCK(const Json& data) {
     auto blocked = jv::Bool(data, "is_block", "USER_BLOCK");
     if (!blocked || !*blocked) return;
-    const bool onLogin = tv::Scenes().ActiveName() == "Login";
+    const bool onLogin = tv::Scenes().ActiveName() == modules::kLogin;
     Toast("USER BLOCK", jv::Str(data, "message", "USER_BLOCK").value_or(""));
-    if (!onLogin) tv::Scenes().Load("Login");
+    if (!onLogin) tv::Scenes().Load(modules::kLogin);
 }
 
 void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
@@ -334,27 +349,10 @@ void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
     UserData& user = GS::Inst->_userData;
     if (auto chips = jv::Money(data, "chips", "UPDATED_WALLET")) user.Chips = *chips;
 
-    // The scenes that show a wallet show the whole wallet, and who shows it.
-    static const std::pair<const char*, const char*> kWalletScreens[] = {
-        {"DragonTiger", "DT_PlayerManager"},     // Txt_MyUser_Chips, "n2"
-        {"Roulette", "Roullate_PlayerManager"},  // TxtUserChips, "n2"
-        {"Dashboard", "DashboardManager"},       // SET_DASHBOARD_DATA()
-        {"Crash", "CrashController"},            // currencyValue
-        {"SlotMachin", "Slot_UI_Manager"},       // TxtChips, "n2"
-    };
-    const std::string& scene = tv::Scenes().ActiveName();
-    for (auto& [name, screen] : kWalletScreens) {
-        if (scene != name) continue;
-        if (auto total = jv::Money(data, "total_wallet", "UPDATED_WALLET")) user.Chips = *total;
-        if (scene == "DragonTiger" && DT_PlayerManager::Inst) {
-            if (jv::Member(data, "total_wallet")) DT_PlayerManager::Inst->SET_WALLET(user.Chips);
-            return;
-        }
-        if (scene == kLobbyScene && DashboardManager::Inst) {
-            DashboardManager::Inst->SET_DASHBOARD_DATA();
-            return;
-        }
-        ScreenNotLoaded("UPDATED_WALLET", screen);
-        return;
-    }
+    // The scene that shows a wallet shows the whole wallet.
+    const modules::Scene* scene = modules::SceneNamed(tv::Scenes().ActiveName());
+    if (!scene || !scene->showsWallet) return;
+    const auto total = jv::Money(data, "total_wallet", "UPDATED_WALLET");
+    if (total) user.Chips = *total;
+    if (scene->showWallet) scene->showWallet(jv::Member(data, "total_wallet") != nullptr);
 }

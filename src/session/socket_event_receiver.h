@@ -5,13 +5,13 @@
 //
 // The routing table is data: one row per event with its error header (empty:
 // "err" is never read), the screen or session object that owns it, and the
-// action. Screens built by later work keep their rows here with the owner's
-// name and the ScreenNotLoaded action until their handler is written:
+// action. The table is whole here, so every event of the protocol has its
+// row; a row whose owner belongs to a module ("Safe", "DT_Manager") logs
+// "<event>: <owner> is not loaded" until that module, registered by the app,
+// binds its handler to the row:
 //
-//   {"SAFE_INFO", "SAFE INFO", "Safe", [](auto&, const Route& r, const Json& d) {
-//        if (!Safe::Inst) return ScreenNotLoaded(r);
-//        Safe::Inst->SET_SAFE_DATA(d);
-//    }},
+//   modules::Screen safe{"Safe", BuildSafe, {{"SAFE_INFO", modules::Call(&Safe::SET_SAFE_DATA)}}};
+//
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -30,6 +30,7 @@ public:
         std::string errorHeader;  // toast header when "err" is true; empty: "err" is not read
         std::string owner;        // who handles it: a screen class, a scene, or "session"
         Action action;            // empty: nothing happens on success
+        bool logData = false;     // the event's data is written to the log before it is handled
     };
 
     static SocketEventReceiver* Inst;
@@ -40,6 +41,7 @@ public:
     // the receiver is made (tests may swap actions, not rows).
     std::vector<Route> routes;
 
+    // Made with the modules' handlers bound to their rows.
     SocketEventReceiver();
     ~SocketEventReceiver() override;
     void OnEnable() override;
@@ -47,6 +49,11 @@ public:
 
     void ReceiveData(const Json& envelope);
     const Route* Find(const std::string& event) const;
+    // Gives a row a new action (tests; the modules' handlers at construction).
+    void Bind(const std::string& event, Action action);
+    // What the registered modules bind that the table does not hold ("Crash
+    // binds CRASH_FOO"); the session refuses to start with any.
+    static std::vector<std::string> UnknownEvents();
 
     // Session-wide events.
     static void Heartbeat();

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services.h"
+#include "session/modules.h"
 #include "session/overlays.h"
 #include "session/state.h"
 
@@ -24,11 +25,6 @@ const char* SocketStateName(SocketState s) {
         case SocketState::Error: return "Error";
     }
     return "None";
-}
-
-std::map<std::string, std::function<void()>>& SocketHandler::BackgroundClearers() {
-    static std::map<std::string, std::function<void()>> m;
-    return m;
 }
 
 namespace {
@@ -232,13 +228,12 @@ void SocketHandler::NetworkWatcher() {
 void SocketHandler::OnApplicationPause(bool paused) {
     if (paused) return;
     std::string scene = tv::Scenes().ActiveName();
-    if (scene == "Dashboard" || scene == "Splace" || scene == "Login") return;
+    if (scene == modules::kLobby || scene == modules::kSplash || scene == modules::kLogin) return;
     if (PreeLoader::Inst) PreeLoader::Inst->Show();
     if (socket) {
         socket->sid.clear();
         socket->Close();
     }
-    auto& clearers = BackgroundClearers();
-    auto it = clearers.find(scene);
-    if (it != clearers.end() && it->second) it->second();
+    const modules::Scene* game = modules::SceneNamed(scene);
+    if (game && game->clearHub) game->clearHub();
 }

@@ -3,7 +3,6 @@
 // notices when it is gone, reconnects, sends requests on "req" and hands
 // every "res" to its subscribers.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -31,8 +30,6 @@ public:
 
     // How the socket client is made (the app: Beast; tests: a fake).
     static std::function<std::unique_ptr<tv::net::SocketIoClient>()> factory;
-    // What returning from the background clears, by game scene.
-    static std::map<std::string, std::function<void()>>& BackgroundClearers();
 
     ~SocketHandler() override;
     void Awake() override;

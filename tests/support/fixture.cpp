@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "session/modules.h"
+
 namespace tvtest {
 
 tv::HttpId FakeHttp::Send(const void* owner, tv::HttpRequest req, std::function<void(const tv::HttpResponse&)> done) {
@@ -52,6 +54,8 @@ bool FakeHttp::Fail(const std::string& urlPart, const std::string& error) {
 
 Fixture::Fixture() {
     tv::log::SetQuiet(true);
+    // Each test registers the modules it needs.
+    modules::Clear();
     tv::SetRenderer(&renderer);
     tv::SetAudio(&audio);
     tv::SetHttp(&http);

@@ -3,6 +3,7 @@
 #include "games/dragon_tiger/dt_event_setup.h"
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "platform/scene/scene_manager.h"
+#include "session/modules.h"
 #include "session/socket_event_manager.h"
 #include "session/socket_handler.h"
 #include "session/state.h"
@@ -32,5 +33,5 @@ void DT_Exit_Popup::BTN_YES() {
     if (SocketHandler::Inst && SocketEventManager::Inst)
         SocketHandler::Inst->SendData(SocketEventManager::Inst->DRAGON_TIGER_CLOSE_GAME());
     // The lobby comes at once; the answer is not waited for.
-    tv::Scenes().Load(2);
+    tv::Scenes().Load(modules::kLobby);
 }

@@ -395,9 +395,6 @@ void MenuRow(Node* menu, const std::string& name, float y, const std::string& ic
 }  // namespace
 
 void BuildDragonTigerScene(Node& root) {
-    // Return from the background inside this scene empties the hub.
-    SocketHandler::BackgroundClearers()["DragonTiger"] = DT_EventSetup::CLEAR_EVENT_DATA;
-
     Pic(&root, "Table", {0, 0}, {tv::kDesignWidth, tv::kDesignHeight}, "table.svg");
 
     // ---- controllers --------------------------------------------------------------------

@@ -7,8 +7,10 @@
 #include "lobby/dashboard/game_tile.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_ui.h"
+#include "lobby/packages/lobby_packages.h"
 #include "lobby/settings/settings.h"
 #include "lobby/sound/sound_manager.h"
+#include "session/modules.h"
 #include "session/overlays.h"
 #include "session/state.h"
 
@@ -158,17 +160,26 @@ void BuildPromoStrip(Node& root, DashboardManager* dm) {
           Color::Rgb(0xd8c8f0, 0.85f));
 }
 
+// One tile per game module, in PLAY_GAME order. A game that comes in a
+// package gets a GameTile with its download controls; a built-in one is a
+// plain PLAY_GAME button.
 void BuildGames(Node& root, DashboardManager* dm) {
     Node* row = tv::MakeNode(&root, "Games", {0, 110}, {960, 300});
-    dm->Addrasable_Scene_List = {
-        BuildTile(row, "Tile_DragonTiger", -360, "lobby/tile_dragon_tiger.svg", "Dragon Tiger", "DragonTiger"),
-        BuildTile(row, "Tile_Roulette", -120, "lobby/tile_roulette.svg", "Roulette", "Roulette"),
-        BuildTile(row, "Tile_Crash", 120, "lobby/tile_crash.svg", "Crash", "Crash"),
-    };
-    // Slots is built in, so it is a plain button rather than a package tile.
-    Node* slots = Picture(row, "PLAY_GAME_6", {360, 0}, kTileSize, "lobby/tile_slots.svg");
-    Clickable(slots, [dm] { dm->PLAY_GAME(6); });
-    PlayPlate(slots, 58);
+    const auto games = modules::Games();
+    const float span = 240.f;
+    float x = -span * static_cast<float>(games.size() - 1) / 2.f;
+    for (const modules::Scene* game : games) {
+        if (!game->packageKey.empty()) {
+            dm->Addrasable_Scene_List.push_back(
+                BuildTile(row, game->tile.node.c_str(), x, game->tile.sprite.c_str(), game->title, game->name));
+        } else {
+            Node* button = Picture(row, game->tile.node, {x, 0}, kTileSize, game->tile.sprite);
+            const int index = game->tile.playIndex;
+            Clickable(button, [dm, index] { dm->PLAY_GAME(index); });
+            PlayPlate(button, 58);
+        }
+        x += span;
+    }
 }
 
 void BuildBottomBar(Node& root) {
@@ -224,11 +235,6 @@ void BuildSound(Node& root) {
 
 }  // namespace
 
-std::vector<LobbyExtension>& LobbyExtensions() {
-    static std::vector<LobbyExtension> list;
-    return list;
-}
-
 void BuildDashboardScene(Node& root) {
     BuildSound(root);
     Picture(&root, "Background", {0, 0}, {tv::kDesignWidth, tv::kDesignHeight}, "lobby/background.svg");
@@ -240,11 +246,10 @@ void BuildDashboardScene(Node& root) {
     BuildGames(root, dm);
     BuildBottomBar(root);
 
-    // Pop-ups, above everything else.
+    // Pop-ups, above everything else: the lobby's own, then every registered
+    // lobby screen, then the package alert and loading panel.
     BuildBonusInfo(root, dm);
-    BuildSettingsScreen(root);
-    BuildExitPopup(root);
-
-    for (auto& extend : LobbyExtensions())
-        if (extend) extend(root, *dm);
+    for (const modules::Screen& screen : modules::Screens())
+        if (screen.build) screen.build(root);
+    packages::AttachLobby(root, dm->Addrasable_Scene_List);
 }

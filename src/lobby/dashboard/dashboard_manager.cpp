@@ -12,6 +12,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 #include "platform/tween/tween.h"
+#include "session/modules.h"
 #include "session/operator_links.h"
 #include "session/overlays.h"
 #include "session/state.h"
@@ -26,17 +27,6 @@ void SetText(tv::Node* n, const std::string& text) {
 
 void Click() {
     if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
-
-// The game behind each PLAY_GAME index, for the message when it is missing.
-const char* GameTitleOfIndex(int Index) {
-    switch (Index) {
-        case 0: return "Dragon Tiger";
-        case 1: return "Roulette";
-        case 5: return "Crash";
-        case 6: return "Slots";
-        default: return "This game";
-    }
 }
 
 // A lobby screen this build does not have yet.
@@ -67,21 +57,17 @@ void DashboardManager::Start() {
     SET_DASHBOARD_DATA();
 }
 
-int DashboardManager::TileOfGameType(const std::string& gameType) {
-    if (gameType == "dragon_tiger") return 0;
-    if (gameType == "roulette") return 1;
-    if (gameType == "crash_game") return 2;
+int DashboardManager::TileOfGameType(const std::string& gameType) const {
+    const modules::Scene* game = modules::GameOfType(gameType);
+    if (!game) return -1;
+    for (size_t i = 0; i < Addrasable_Scene_List.size(); ++i)
+        if (Addrasable_Scene_List[i] && Addrasable_Scene_List[i]->sceneName == game->name) return static_cast<int>(i);
     return -1;
 }
 
 int DashboardManager::BuildIndexOf(int Index) {
-    switch (Index) {
-        case 0: return 3;
-        case 1: return 4;
-        case 5: return 5;
-        case 6: return 6;
-        default: return -1;
-    }
+    const modules::Scene* game = modules::GameAtPlayIndex(Index);
+    return game ? game->buildIndex : -1;
 }
 
 std::string DashboardManager::PlainNumber(double v) {
@@ -115,7 +101,8 @@ void DashboardManager::PLAY_GAME(int Index) {
     if (build >= 0 && tv::Scenes().NameOf(build).empty()) {
         // A table that is not part of this build: say so instead of leaving
         // the player under the busy overlay with the music gone.
-        ShowTableNotAvailable(GameTitleOfIndex(Index));
+        const modules::Scene* game = modules::GameAtPlayIndex(Index);
+        ShowTableNotAvailable(game && !game->title.empty() ? game->title : "This game");
         return;
     }
     if (SoundManager::Inst) SoundManager::Inst->StopBG();

@@ -31,7 +31,8 @@ public:
     tv::Node* Girl_Destination = nullptr;
     Picture Girl1_SP;
     Picture Girl2_SP;
-    // 0 Dragon Tiger, 1 Roulette, 2 Crash.
+    // The tiles of the games that come in packages, in the lobby's order
+    // (Dragon Tiger, Roulette, Crash).
     std::vector<GameTile*> Addrasable_Scene_List;
 
     ~DashboardManager() override;
@@ -47,11 +48,13 @@ public:
     void Girl_Come();
     void Girl_GO();
 
-    // Build position of the scene PLAY_GAME opens for an Index; -1 for none.
+    // Build position of the scene PLAY_GAME opens for an Index (the game
+    // module at that index); -1 for none.
     static int BuildIndexOf(int Index);
-    // Tile of a rejoin game type ("dragon_tiger" 0, "roulette" 1,
-    // "crash_game" 2); -1 for any other.
-    static int TileOfGameType(const std::string& gameType);
+    // Tile of a rejoin game type: the tile of the game module the server's
+    // type names ("dragon_tiger", "roulette", "crash_game"); -1 for a type
+    // no tile plays.
+    int TileOfGameType(const std::string& gameType) const;
     // The banner picture's name: the one of Girl1_SP/Girl2_SP it shows, else
     // the file name without folder and extension.
     std::string PictureNameOf(const tv::Node* image) const;

@@ -1,6 +1,6 @@
 #include "lobby/settings/settings.h"
 
-#include "lobby/labels.h"
+#include "ui/labels.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"

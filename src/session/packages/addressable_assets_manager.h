@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/scene/node.h"
-#include "session/packages/preload_addressable.h"
+#include "session/packages/packages.h"
 
 class AddressableAssetsManager : public tv::Behaviour {
 public:

@@ -7,7 +7,12 @@
 #include "platform/packages/package_store.h"
 #include "platform/scene/node.h"
 
-class GameTile;
+// Something inside a package: its key and the scene (or object) it holds.
+struct AssetReference {
+    std::string key;
+    std::string name;
+    bool RuntimeKeyIsValid() const;
+};
 
 namespace packages {
 
@@ -16,19 +21,16 @@ namespace packages {
 void SetCacheDir(std::string dir);
 
 // Creates the store (catalogue at the server's base address +
-// "packages/catalog.json"), DownloadFlagManager, and points package asset
-// names at the store's folders.
+// "packages/catalog.json") and DownloadFlagManager, and points package asset
+// names at the store's folders. The lobby puts its tiles on the store.
 void BuildSession(tv::Node& persistent);
 
 // The running store; nullptr before BuildSession (lobby code then leaves its
 // tiles to the built-in scenes).
 tv::PackageStore* Store();
 
-// The package of a game scene ("DragonTiger" -> "dragon_tiger"), "" for none.
+// The package of a game scene, from its module ("DragonTiger" ->
+// "dragon_tiger"); "" for a game built into the client or no game.
 std::string KeyOfScene(const std::string& scene);
-
-// The lobby's alert and loading panel, and a PreloadAddressable on every
-// game tile whose scene has a package.
-void AttachLobby(tv::Node& root, const std::vector<GameTile*>& tiles);
 
 }  // namespace packages

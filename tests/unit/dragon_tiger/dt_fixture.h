@@ -9,10 +9,13 @@
 #include "games/dragon_tiger/dt_assets.h"
 #include "games/dragon_tiger/dt_layout.h"
 #include "games/dragon_tiger/dt_manager.h"
+#include "games/dragon_tiger/dt_module.h"
 #include "games/dragon_tiger/dt_random.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/scene_manager.h"
+#include "session/modules.h"
 #include "session/overlays.h"
+#include "session/session.h"
 #include "session/socket_event_manager.h"
 #include "session/socket_event_receiver.h"
 #include "session/socket_handler.h"
@@ -49,9 +52,10 @@ struct DTFixture : tvtest::Fixture {
         auto fake = std::make_unique<tvtest::FakeSocket>();
         sock = fake.get();
         handler->socket = std::move(fake);
+        modules::Add(dragon_tiger::Module());
         receiver = s->AddBehaviour<SocketEventReceiver>();
         rt->scenes.Register(2, "Dashboard", [](tv::Node&) {});
-        rt->scenes.Register(3, "DragonTiger", BuildDragonTigerScene);
+        session::RegisterScenes(rt->scenes);
         rt->scenes.Load("DragonTiger");
         Frame();
     }

@@ -90,22 +90,29 @@ TEST(DashboardGames, PlayGameOpensTheBuildPositionOfEachIndex) {
     }
 }
 
-TEST(DashboardGames, TablesMissingFromTheBuildSayTheyAreNotAvailable) {
+TEST(DashboardGames, GamesMissingFromTheBuildHaveNoTileAndOpenNothing) {
     LobbyFixture f(/*withGames=*/false);
     f.EnterLobby();
+    EXPECT_EQ(f.Find("Tile_Roulette"), nullptr);
+    EXPECT_EQ(f.Find("PLAY_GAME_6"), nullptr);
+    EXPECT_TRUE(DashboardManager::Inst->Addrasable_Scene_List.empty());
     DashboardManager::Inst->PLAY_GAME(1);
     f.Frame();
     EXPECT_EQ(f.Scene(), "Dashboard");
-    EXPECT_TRUE(f.ToastOpen());
-    EXPECT_EQ(f.ToastHeader(), "COMING SOON");
-    EXPECT_NE(f.ToastMsg().find("Roulette"), std::string::npos);
-    EXPECT_FALSE(f.Busy());
-    EXPECT_TRUE(SoundManager::Inst->BGAudio->isPlaying());
+}
 
-    f.Tap(f.Find("Tile_Crash/LoadScene"));
+TEST(DashboardGames, EveryGameModuleHasItsTileInPlayOrder) {
+    LobbyFixture f;
+    f.EnterLobby();
+    tv::Node* row = f.Find("Games");
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> names;
+    for (auto& c : row->children) names.push_back(c->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Tile_DragonTiger", "Tile_Roulette", "Tile_Crash", "PLAY_GAME_6"}));
+    // The built-in game is a plain PLAY_GAME button.
+    f.Tap(f.Find("PLAY_GAME_6"));
     f.Frame();
-    EXPECT_EQ(f.Scene(), "Dashboard");
-    EXPECT_NE(f.ToastMsg().find("Crash"), std::string::npos);
+    EXPECT_EQ(f.Scene(), "SlotMachin");
 }
 
 TEST(DashboardGames, TileButtonsAndThePackageHooks) {
@@ -242,28 +249,6 @@ TEST(DashboardHeaderButtons, SupportLinkAndBonusPopup) {
     f.Tap(f.Find("Btn_Header_Bonus_Info_YES"));
     f.Advance(0.35);
     EXPECT_FALSE(pop->IsOpen());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(DashboardGames, ExtensionsReachTheTilesBeforeTheLobbyStarts) {
-    lobbytest::LobbyFixture f;
-    int downloads = 0;
-    LobbyExtensions().push_back([&](tv::Node& root, DashboardManager& lobby) {
-        root.Add("UIManager_Lobby");
-        for (GameTile* tile : lobby.Addrasable_Scene_List) {
-            tile->ShowDownload(true);
-            tile->onDownload = [&] { ++downloads; };
-        }
-    });
-    f.EnterLobby();
-    LobbyExtensions().clear();
-    EXPECT_NE(f.Find("UIManager_Lobby"), nullptr);
-    f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
-    EXPECT_EQ(downloads, 1);
-    EXPECT_FALSE(f.Find("Tile_DragonTiger/LoadScene")->active());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "lobby/labels.h"
+#include "ui/labels.h"
 #include "lobby_fixture.h"
 
 namespace {

@@ -1,22 +1,25 @@
 #pragma once
 // The lobby scene on the fake platform: overlays, GS, Config, a connection
-// on a fake socket and the dispatcher on the persistent root; "Login" and
-// the lobby registered, the game scenes as empty scenes when asked for.
+// on a fake socket and the dispatcher on the persistent root; the lobby's
+// modules registered (splash and login empty), the games as empty scenes
+// when asked for.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "lobby/dashboard/dashboard_manager.h"
 #include "lobby/dashboard/game_tile.h"
-#include "lobby/labels.h"
+#include "ui/labels.h"
 #include "lobby/lobby.h"
 #include "lobby/settings/settings.h"
 #include "lobby/sound/sound_manager.h"
 #include "session/overlays.h"
+#include "session/session.h"
 #include "session/socket_event_receiver.h"
 #include "session/socket_handler.h"
 #include "session/state.h"
 #include "support/fixture.h"
+#include "support/modules.h"
 
 namespace lobbytest {
 
@@ -38,15 +41,13 @@ struct LobbyFixture : tvtest::Fixture {
         sock = fake.get();
         handler->socket = std::move(fake);
         handler->_socketState = SocketState::Running;
+        tvtest::RegisterLobby();
+        if (withGames) tvtest::RegisterEmptyGames();
         receiver = s->AddBehaviour<SocketEventReceiver>();
+        session::RegisterScenes(rt->scenes);
+        // The splash and login scenes stay empty here.
         rt->scenes.Register(0, "Splace", [](tv::Node&) {});
         rt->scenes.Register(1, "Login", [](tv::Node&) {});
-        rt->scenes.Register(2, "Dashboard", BuildDashboardScene);
-        if (withGames) {
-            int index = 3;
-            for (const char* game : {"DragonTiger", "Roulette", "Crash", "SlotMachin"})
-                rt->scenes.Register(index++, game, [](tv::Node&) {});
-        }
         Goto("Splace");
     }
     ~LobbyFixture() override { labels::SetAssetDir("assets"); }

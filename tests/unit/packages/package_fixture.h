@@ -15,8 +15,8 @@
 #include "platform/packages/package_archive.h"
 #include "session/packages/download_flag_manager.h"
 #include "session/packages/packages.h"
-#include "session/packages/preload_addressable.h"
-#include "session/packages/ui_manager_lobby.h"
+#include "lobby/packages/preload_addressable.h"
+#include "lobby/packages/ui_manager_lobby.h"
 #include "unit/lobby/lobby_fixture.h"
 
 namespace pkgtest {

@@ -1,8 +1,8 @@
 #pragma once
 // The session objects of a run on the fake platform: overlays, GS, Config,
 // the connection on a fake socket, the request catalogue, the dispatcher and
-// the automatic login, with every scene registered (Login and the lobby
-// placeholder real, the games empty).
+// the automatic login, with every scene registered (splash, login and lobby
+// real, the games empty).
 #include <memory>
 #include <string>
 
@@ -16,6 +16,7 @@
 #include "session/socket_handler.h"
 #include "session/state.h"
 #include "support/fixture.h"
+#include "support/modules.h"
 
 namespace tvtest {
 
@@ -34,13 +35,12 @@ struct LoginFixture : Fixture {
             sock = fake.get();
             return fake;
         };
+        RegisterLobby();
+        RegisterEmptyGames();
         handler = s->AddBehaviour<SocketHandler>();
         receiver = s->AddBehaviour<SocketEventReceiver>();
         login = s->AddBehaviour<LoginProcess>();
         session::RegisterScenes(rt->scenes);
-        int index = 3;
-        for (const char* game : {"DragonTiger", "Roulette", "Crash", "SlotMachin"})
-            rt->scenes.Register(index++, game, [](tv::Node&) {});
         Goto("Splace");
     }
     ~LoginFixture() override { SocketHandler::factory = nullptr; }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "login_fixture.h"
-#include "session/login.h"
+#include "lobby/login/login.h"
 
 namespace {
 

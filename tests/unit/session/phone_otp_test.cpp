@@ -6,7 +6,7 @@
 #include <string>
 
 #include "login_fixture.h"
-#include "session/phone_otp_firebase.h"
+#include "lobby/login/phone_otp_firebase.h"
 
 namespace {
 

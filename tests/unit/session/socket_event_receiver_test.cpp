@@ -2,9 +2,12 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "login_fixture.h"
+#include "platform/json/value.h"
+#include "session/modules.h"
 
 namespace {
 
@@ -234,6 +237,50 @@ TEST(Dispatcher, MalformedAnswersNeverCrash) {
     }
     f.Frame();
     EXPECT_EQ(f.Scene(), "SlotMachin");
+}
+
+}  // namespace
+
+namespace {
+
+// A module's handlers take their rows; a game's run only in its own scene.
+TEST(DispatcherModules, HandlersBindToTheirRowsAndGamesOnlyInTheirScene) {
+    int screenCalls = 0, gameCalls = 0;
+    tvtest::LoginFixture f;
+    modules::Add(modules::Screen{"Safe", nullptr, {{"SAFE_INFO", [&](const Json& d) {
+                                                        screenCalls += jv::IntOr(d, "n", 0);
+                                                        return true;
+                                                    }}}});
+    modules::Scene game;
+    game.name = "DragonTiger";
+    game.routes = {{"DRAGON_TIGER_BET_INFO", [&](const Json&) {
+                        ++gameCalls;
+                        return false;  // its controller is gone
+                    }}};
+    modules::Add(game);
+    SocketEventReceiver bound;  // binds at construction
+    bound.ReceiveData(Json::parse(R"({"en":"SAFE_INFO","data":{"n":2}})"));
+    EXPECT_EQ(screenCalls, 2);
+
+    bound.ReceiveData(Json::parse(R"({"en":"DRAGON_TIGER_BET_INFO","data":{}})"));
+    EXPECT_EQ(gameCalls, 0);  // the splash is the active scene
+    f.Goto("DragonTiger");
+    bound.ReceiveData(Json::parse(R"({"en":"DRAGON_TIGER_BET_INFO","data":{}})"));
+    EXPECT_EQ(gameCalls, 1);
+}
+
+TEST(DispatcherModules, AHandlerForAnEventTheTableDoesNotHoldStopsTheStart) {
+    tvtest::LoginFixture f;
+    modules::Scene game;
+    game.name = "Roulette";
+    game.buildIndex = 4;
+    game.routes = {{"ROULETTE_BET_INFO", [](const Json&) { return true; }},
+                   {"ROULETTE_NO_SUCH_EVENT", [](const Json&) { return true; }}};
+    modules::Add(game);
+    EXPECT_EQ(SocketEventReceiver::UnknownEvents(),
+              (std::vector<std::string>{"Roulette binds ROULETTE_NO_SUCH_EVENT"}));
+    tv::SceneManager scenes;
+    EXPECT_THROW(session::Build(scenes, SessionOptions{}), std::runtime_error);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "session/discovery.h"
+#include "session/modules.h"
 #include "session/overlays.h"
 #include "session/socket_handler.h"
 #include "session/state.h"
@@ -124,7 +125,10 @@ TEST(Connection, ReturnFromBackgroundClosesOnlyInAGame) {
     ConnFixture f;
     f.Open();
     int cleared = 0;
-    SocketHandler::BackgroundClearers()["DragonTiger"] = [&] { ++cleared; };
+    modules::Scene game;
+    game.name = "DragonTiger";
+    game.clearHub = [&] { ++cleared; };
+    modules::Add(game);
     using K = tv::InputEvent::Kind;
     for (const char* scene : {"Splace", "Login", "Dashboard"}) {
         f.rt->scenes.Load(scene);
@@ -141,7 +145,6 @@ TEST(Connection, ReturnFromBackgroundClosesOnlyInAGame) {
     EXPECT_EQ(f.sock->closes, 1);
     EXPECT_EQ(cleared, 1);
     EXPECT_TRUE(PreeLoader::Inst->node->IsOpen());
-    SocketHandler::BackgroundClearers().erase("DragonTiger");
 }
 
 TEST(Connection, SendLogRedactsSecrets) {

@@ -1,4 +1,4 @@
-#include "session/phone_otp_firebase.h"
+#include "lobby/login/phone_otp_firebase.h"
 
 #include "platform/log.h"
 #include "platform/scene/scene_manager.h"

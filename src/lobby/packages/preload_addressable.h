@@ -9,15 +9,9 @@
 #include "platform/packages/package_store.h"
 #include "platform/scene/node.h"
 #include "platform/timer/scheduler.h"
+#include "session/packages/packages.h"
 
 class GameTile;
-
-// Something inside a package: its key and the scene (or object) it holds.
-struct AssetReference {
-    std::string key;
-    std::string name;
-    bool RuntimeKeyIsValid() const;
-};
 
 class PreloadAddressable : public tv::Behaviour {
 public:

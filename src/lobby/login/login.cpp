@@ -1,4 +1,4 @@
-#include "session/login.h"
+#include "lobby/login/login.h"
 
 #include "platform/device/device.h"
 #include "platform/json/value.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/scene/node.h"
-#include "session/login.h"
-#include "session/phone_otp_firebase.h"
-#include "session/session.h"
+#include "lobby/login/login.h"
+#include "lobby/login/phone_otp_firebase.h"
+#include "lobby/lobby.h"
 
 using tv::Color;
 using tv::Node;

@@ -1,4 +1,4 @@
-#include "session/packages/ui_manager_lobby.h"
+#include "lobby/packages/ui_manager_lobby.h"
 
 #include "lobby/lobby_ui.h"
 #include "lobby/sound/sound_manager.h"

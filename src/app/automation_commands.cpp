@@ -1,4 +1,4 @@
-#include "session/automation_commands.h"
+#include "app/automation_commands.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "platform/input/input_system.h"
 #include "platform/json/value.h"
 #include "platform/services.h"
-#include "session/phone_otp_firebase.h"
+#include "lobby/login/phone_otp_firebase.h"
 
 namespace session {
 

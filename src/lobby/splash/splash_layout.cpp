@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/node.h"
-#include "session/session.h"
+#include "lobby/lobby.h"
 #include "session/state.h"
 
 using tv::Color;

@@ -1,4 +1,4 @@
-#include "session/packages/preload_addressable.h"
+#include "lobby/packages/preload_addressable.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,16 +11,15 @@
 #include "platform/packages/asset_path.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services.h"
+#include "session/modules.h"
 #include "session/overlays.h"
 #include "session/packages/download_flag_manager.h"
 #include "session/packages/packages.h"
-#include "session/packages/ui_manager_lobby.h"
+#include "lobby/packages/ui_manager_lobby.h"
 
 namespace {
 constexpr const char* kNoInternet = "Please check internet connection..!";
 }
-
-bool AssetReference::RuntimeKeyIsValid() const { return tv::ValidPackageKey(key); }
 
 std::string PreloadAddressable::SizeText(int64_t bytes) {
     static const char* units[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB"};
@@ -151,7 +150,7 @@ tv::Task PreloadAddressable::StatusSequence() {
 }
 
 void PreloadAddressable::CompletedDownload() {
-    if (tv::Scenes().ActiveName() == "Dashboard") {
+    if (tv::Scenes().ActiveName() == modules::kLobby) {
         ShowNeedsDownload(false);
         ShowBar(false);
         SetStatus("Completed " + assetKey);

@@ -1,4 +1,4 @@
-#include "lobby/labels.h"
+#include "ui/labels.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,0 +1,21 @@
+#include "app/app_modules.h"
+
+#include "games/dragon_tiger/dt_module.h"
+#include "lobby/lobby.h"
+#include "session/modules.h"
+
+namespace app {
+
+// The client's scenes and lobby screens. A new game is its folder under
+// src/games and one line here.
+void RegisterModules() {
+    modules::Add(lobby::SplashModule());
+    modules::Add(lobby::LoginModule());
+    modules::Add(lobby::DashboardModule());
+    modules::Add(lobby::SettingsModule());
+    modules::Add(lobby::ExitModule());
+
+    modules::Add(dragon_tiger::Module());
+}
+
+}  // namespace app

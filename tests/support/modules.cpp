@@ -1,0 +1,51 @@
+#include "support/modules.h"
+
+#include "games/dragon_tiger/dt_module.h"
+#include "lobby/lobby.h"
+#include "session/modules.h"
+
+namespace tvtest {
+
+void RegisterLobby() {
+    modules::Add(lobby::SplashModule());
+    modules::Add(lobby::LoginModule());
+    modules::Add(lobby::DashboardModule());
+    modules::Add(lobby::SettingsModule());
+    modules::Add(lobby::ExitModule());
+}
+
+void RegisterEmptyGames() {
+    auto empty = [](modules::Scene s) {
+        s.build = [](tv::Node&) {};
+        modules::Add(std::move(s));
+    };
+    empty(dragon_tiger::Module());
+    // Tables still to be built, as the lobby will list them.
+    modules::Scene roulette;
+    roulette.name = "Roulette";
+    roulette.buildIndex = 4;
+    roulette.title = "Roulette";
+    roulette.gameType = "roulette";
+    roulette.packageKey = "roulette";
+    roulette.tile = {1, "Tile_Roulette", "lobby/tile_roulette.svg"};
+    roulette.showsWallet = true;
+    empty(roulette);
+    modules::Scene crash;
+    crash.name = "Crash";
+    crash.buildIndex = 5;
+    crash.title = "Crash";
+    crash.gameType = "crash_game";
+    crash.packageKey = "crash";
+    crash.tile = {5, "Tile_Crash", "lobby/tile_crash.svg"};
+    crash.showsWallet = true;
+    empty(crash);
+    modules::Scene slots;
+    slots.name = "SlotMachin";
+    slots.buildIndex = 6;
+    slots.title = "Slots";
+    slots.tile = {6, "PLAY_GAME_6", "lobby/tile_slots.svg"};
+    slots.showsWallet = true;
+    empty(slots);
+}
+
+}  // namespace tvtest
