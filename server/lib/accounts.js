@@ -10,7 +10,8 @@ const { avatarPath, AVATAR_COUNT } = require('./pictures');
 
 const START_CHIPS = 10000;
 const FIRST_PLAYER_ID = 100000;
-const SCHEMA_VERSION = 1;
+// 2: the round journal's tables (journal.js) live in the same database.
+const SCHEMA_VERSION = 2;
 
 const SCHEMA = `
 CREATE TABLE IF NOT EXISTS accounts (

@@ -3,6 +3,8 @@
 // Command-line options of the development server. Unknown options are an error so that a typo in a
 // test script does not silently start a server with defaults.
 
+const { parseLimit } = require('./ratelimit');
+
 const DEFAULTS = {
   host: '127.0.0.1',
   port: 3000,
@@ -17,6 +19,7 @@ const DEFAULTS = {
   authProject: 'demo-tavorin',
   authApiKey: 'dev-api-key',
   quiet: false,
+  guestLimit: '10/6',
 };
 
 const USAGE = `usage: node server/index.js [options]
@@ -32,6 +35,8 @@ const USAGE = `usage: node server/index.js [options]
   --auth-url URL       phone sign-in identity service (default http://127.0.0.1:9099)
   --auth-project ID    identity project id (default demo-tavorin)
   --auth-api-key KEY   API key sent to the identity service (default dev-api-key)
+  --guest-limit B/M    new guest accounts per remote address: a burst of B, then M a minute
+                       (default 10/6; off for none)
   --quiet              log only warnings and errors
   --help               show this text`;
 
@@ -46,6 +51,7 @@ const VALUED = {
   '--auth-url': 'authUrl',
   '--auth-project': 'authProject',
   '--auth-api-key': 'authApiKey',
+  '--guest-limit': 'guestLimit',
 };
 const FLAGS = { '--admin': 'admin', '--fast': 'fast', '--quiet': 'quiet' };
 
@@ -87,6 +93,11 @@ function parseArgs(argv) {
   }
   if (Boolean(opts.tlsCert) !== Boolean(opts.tlsKey)) {
     throw new UsageError('--tls-cert and --tls-key go together');
+  }
+  try {
+    opts.guestLimit = parseLimit(opts.guestLimit);
+  } catch (e) {
+    throw new UsageError(`--guest-limit: ${e.message}`);
   }
   try {
     const u = new URL(opts.authUrl);

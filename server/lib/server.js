@@ -10,6 +10,7 @@ const { createLogger } = require('./log');
 const { createRng } = require('./rng');
 const { createPictureStore } = require('./pictures');
 const { AccountStore, WalletError } = require('./accounts');
+const { RoundJournal } = require('./journal');
 const { createIdentity } = require('./identity');
 const { Sessions } = require('./sessions');
 const { createRealtime, RequestError } = require('./realtime');
@@ -32,6 +33,9 @@ function createApp(options, { log = createLogger({ quiet: options.quiet }) } = {
   const rng = createRng(options.seed);
   const pictures = createPictureStore();
   const accounts = new AccountStore(dataDir, rng.fork('accounts'));
+  // Rounds that the last run left unpaid are paid before anyone can log in.
+  const rounds = new RoundJournal(accounts, log);
+  rounds.recover();
   const identity = createIdentity({ baseUrl: options.authUrl, projectId: options.authProject, apiKey: options.authApiKey, log });
   const sessions = new Sessions(log);
   const httpHandler = createHttpHandler({ log, pictures, filesDir });
@@ -67,6 +71,8 @@ function createApp(options, { log = createLogger({ quiet: options.quiet }) } = {
     rng,
     io,
     accounts,
+    /** The round journal: ctx.rounds.round(gameType, gameId) -> stake/draw/pay/settle/refund (journal.js). */
+    rounds,
     identity,
     sessions,
     pictures,
@@ -163,6 +169,13 @@ function createApp(options, { log = createLogger({ quiet: options.quiet }) } = {
         // Keep-alive HTTP connections would hold close() open.
         server.closeAllConnections?.();
       });
+      // The tables have stopped: their unfinished rounds are paid now, as a restart would, so the
+      // books are closed when the server is down; the players are told at their next login.
+      try {
+        rounds.recover();
+      } catch (e) {
+        log.error('closing the round journal failed (the next start will):', e);
+      }
       accounts.close();
     },
   };

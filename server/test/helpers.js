@@ -39,7 +39,7 @@ async function startServer(args = [], { dataDir } = {}) {
     stderr: () => stderr,
     async stop() {
       let code = child.exitCode;
-      if (code === null) {
+      if (code === null && child.signalCode === null) {
         const exited = new Promise((r) => child.once('exit', (c) => r(c)));
         child.kill('SIGTERM');
         code = await exited;

@@ -3,6 +3,8 @@
 const { RequestError } = require('../realtime');
 const { IdentityUnavailable, maskPhone } = require('../identity');
 const { dataObject, text, deviceBlock } = require('./fields');
+const { createRateLimiter, parseLimit, addressKey } = require('../ratelimit');
+const { DEFAULTS } = require('../args');
 
 // Guest and phone-number login, and binding a number to the logged-in account.
 //
@@ -13,8 +15,17 @@ const { dataObject, text, deviceBlock } = require('./fields');
 
 const MOBILE_RE = /^\d{10}$/;
 
+// New guest accounts cost nothing to make, so one address gets a few at once and a few a minute after
+// that (--guest-limit; POST /admin/guest_limit). Logging in to an existing guest account is never
+// limited.
+function guestLimitMessage(retryMs) {
+  const s = Math.max(1, Math.ceil(retryMs / 1000));
+  return `Too many new guest accounts from your network. Please try again in ${s} second${s === 1 ? '' : 's'}.`;
+}
+
 function install(ctx) {
   const { accounts, sessions, identity, log } = ctx;
+  const guestLimiter = createRateLimiter('guestLimit' in ctx.options ? ctx.options.guestLimit : parseLimit(DEFAULTS.guestLimit));
 
   function launchDetails(account) {
     const wallet = accounts.balance(account.record_id);
@@ -53,6 +64,23 @@ function install(ctx) {
     sessions.attach(req.socket, account.record_id);
     ctx.push(req.socket, 'AppLunchDetails', launchDetails(accounts.get(account.record_id)), 'Login successful');
     log.info(`login ${account.user_type} ${account.player_id} on ${req.socket.id}`);
+    // Rounds the server could not finish before it stopped were paid at its next start: the wallet
+    // the login answer carries has them already; this says what happened to the stakes.
+    const recovered = ctx.rounds.takeNotices(account.record_id);
+    if (recovered.length) {
+      ctx.push(req.socket, 'UPDATED_WALLET', { ...accounts.balance(account.record_id), recovered });
+      log.info(`told ${account.player_id} about ${recovered.length} round(s) recovered after a restart`);
+    }
+  }
+
+  function newGuest(req, device) {
+    const address = req.socket.conn.remoteAddress;
+    const take = guestLimiter.take(addressKey(address));
+    if (!take.ok) {
+      if (take.first) log.warn(`new guest accounts from ${address} refused for now (limit ${guestLimiter.limit.burst}/${guestLimiter.limit.perMinute})`);
+      throw new RequestError(guestLimitMessage(take.retryMs));
+    }
+    return accounts.create({ userType: 'guest', guestDevice: device.deviceId, deviceType: device.deviceType, appVersion: device.appVersion });
   }
 
   async function verifiedPhone(token, number) {
@@ -94,8 +122,7 @@ function install(ctx) {
   ctx.on('PLAY_AS_GUEST', asLogin((req) => {
     const data = dataObject(req.data);
     const device = deviceBlock(data);
-    const account = accounts.findGuest(device.deviceId)
-      || accounts.create({ userType: 'guest', guestDevice: device.deviceId, deviceType: device.deviceType, appVersion: device.appVersion });
+    const account = accounts.findGuest(device.deviceId) || newGuest(req, device);
     start(req, account, device);
   }), { auth: false });
 
@@ -163,6 +190,21 @@ function install(ctx) {
   ctx.on('SEND_OTP', (req) => {
     req.fail('Codes are sent by the phone sign-in, not by the game server');
   }, { auth: false });
+
+  ctx.admin.route('POST', '/admin/guest_limit', (body) => {
+    let limit;
+    if (body.off === true) {
+      limit = null;
+    } else {
+      const { burst, per_minute: perMinute } = body;
+      if (!Number.isInteger(burst) || burst < 1 || typeof perMinute !== 'number' || !(perMinute > 0) || !Number.isFinite(perMinute)) {
+        throw new ctx.http.HttpError(400, 'burst must be a whole number >= 1 and per_minute a number > 0, or off true');
+      }
+      limit = { burst, perMinute };
+    }
+    guestLimiter.set(limit);
+    return { ok: true, limit: limit && { burst: limit.burst, per_minute: limit.perMinute } };
+  });
 
   return { launchDetails };
 }
