@@ -56,7 +56,8 @@ const eventNames = (prefix, overrides = {}) => ({
  *              announces the phase. A phase with `bets: true` takes stakes and robot bets; `draw(round)`
  *              returns the round's result, which is journalled with each stake's due before `enter`
  *              (round.result); `settle: true` pays the round before `enter`, which then receives the
- *              settlement (recordId/robotId -> { staked, back, net }, in order of the first bet)
+ *              settlement (recordId/robotId -> { staked, back, net }, in order of the first bet).
+ *              Exactly one phase draws and one, the same or a later one, settles; not the first
  *   timings    { normal: { phaseName: ms }, fast: { ... } } (--fast picks the second); a value may be
  *              a function (round) => ms, called after the phase's draw
  *   seats      number of seats (default 6); robots fill those real players leave free. 0: no seats
@@ -72,7 +73,31 @@ const eventNames = (prefix, overrides = {}) => ({
  *   usersReply(list) => data          answer to the user list request (default { user_joins: list })
  *   leaveMessage                      "msg" of the close answer (default 'You left the table')
  */
+function checkPolicy(policy) {
+  const fail = (what) => {
+    throw new Error(`table ${policy.gameType}: ${what}`);
+  };
+  if (typeof policy.gameType !== 'string' || !policy.gameType) fail('gameType is required');
+  if (!Array.isArray(policy.phases) || !policy.phases.length) fail('phases are required');
+  if (typeof policy.returns !== 'function') fail('returns(detail, result) is required');
+  const [first] = policy.phases;
+  if (first.draw || first.settle) fail('the first phase cannot draw or settle');
+  const drawAt = policy.phases.findIndex((p) => p.draw);
+  const settleAt = policy.phases.findIndex((p) => p.settle);
+  const count = (key) => policy.phases.filter((p) => p[key]).length;
+  if (count('draw') !== 1 || count('settle') !== 1 || settleAt < drawAt) {
+    fail('one phase draws and a later one (or the same) settles');
+  }
+  for (const speed of ['normal', 'fast']) {
+    for (const p of policy.phases) {
+      const v = policy.timings?.[speed]?.[p.name];
+      if (typeof v !== 'function' && !(Number.isFinite(v) && v >= 0)) fail(`no ${speed} timing for phase ${p.name}`);
+    }
+  }
+}
+
 function createTable(ctx, policy) {
+  checkPolicy(policy);
   const { accounts, sessions, log } = ctx;
   const gameType = policy.gameType;
   const ev = eventNames(policy.prefix, policy.events);
