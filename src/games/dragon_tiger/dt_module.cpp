@@ -38,7 +38,8 @@ modules::Scene Module() {
     // The player's panel shows the balance the server totals.
     s.showsWallet = true;
     s.showWallet = [](bool hadTotal) {
-        if (hadTotal && DT_PlayerManager::Inst && GS::Inst) DT_PlayerManager::Inst->SET_WALLET(GS::Inst->_userData.Chips);
+        if (hadTotal && DT_PlayerManager::Inst && GS::Inst)
+            DT_PlayerManager::Inst->SET_WALLET(GS::Inst->_userData.Chips);
     };
     s.clearHub = DT_EventSetup::CLEAR_EVENT_DATA;
     return s;
