@@ -59,16 +59,25 @@ void CommenMSG::MSG(const std::string& header, const std::string& message) {
     node->SetAsLastSibling();
     // The first message's close is kept: a second message within 3 s goes
     // when the first one's time is up.
-    Invoke("Close", 3.0, [this] { Close(); });
+    Invoke("Close", 3.0, [this] { Close(true); });
 }
 
-void CommenMSG::BTN_OK() { Close(); }
+void CommenMSG::BTN_OK() { Close(false); }
 
-void CommenMSG::Close() {
+void CommenMSG::Close(bool byItself) {
     CancelInvoke("Close");
     node->Hide();
     if (txtHeader) txtHeader->Txt().text.clear();
     if (txtMsg) txtMsg->Txt().text.clear();
+    if (!byItself || !tapShield) return;
+    // The player may have been reaching for OK: their tap must not go
+    // through to a bet area or a button below.
+    tapShield->position = node->position;
+    tapShield->size = node->size;
+    tapShield->Show();
+    tapShield->SetAsLastSibling();
+    Invoke(
+        "TapShield", kTapShieldSeconds, [this] { tapShield->Hide(); }, true);
 }
 
 // ---- picture loader -------------------------------------------------------------
@@ -145,6 +154,13 @@ void Build(Node& persistent) {
     cm->txtMsg = msg;
     ok->Btn().onClick = [cm] { cm->BTN_OK(); };
     toast->Hide();
+    // Takes the pointer, draws nothing.
+    Node* shield = tv::MakeNode(&persistent, "CommenMSG_TapShield", toast->position, toast->size);
+    shield->Img().shape = tv::Shape::Rect;
+    shield->Img().color = tv::kClear;
+    shield->Img().raycastTarget = true;
+    shield->Hide();
+    cm->tapShield = shield;
 }
 
 }  // namespace overlays

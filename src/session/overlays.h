@@ -23,6 +23,11 @@ public:
     static CommenMSG* Inst;
     tv::Node* txtHeader = nullptr;
     tv::Node* txtMsg = nullptr;
+    // An invisible stand-in over the toast's place: a tap aimed at the OK
+    // button just as the toast closed by itself lands on it, not on the
+    // table underneath.
+    tv::Node* tapShield = nullptr;
+    static constexpr double kTapShieldSeconds = 0.5;
 
     ~CommenMSG() override;
     void Awake() override;
@@ -30,7 +35,7 @@ public:
     void BTN_OK();
 
 private:
-    void Close();
+    void Close(bool byItself);
 };
 
 // Downloads a server picture into the image of its node. The picture that

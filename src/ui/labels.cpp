@@ -5,7 +5,10 @@
 
 #include "platform/json/json.h"
 #include "platform/log.h"
+#include "platform/prefs/prefs.h"
 #include "platform/scene/node.h"
+#include "platform/services.h"
+#include "session/state.h"
 
 namespace labels {
 
@@ -105,6 +108,23 @@ int SetScreenLabels(std::string_view screen, tv::Node* root, int lng) {
         }
     }
     return set;
+}
+
+int PlayersLanguage() {
+    const int lng = tv::PrefStore().GetInt(prefkey::LNG, 0);
+    return IsLanguage(lng) ? lng : 0;
+}
+
+std::string Say(std::string_view screen, std::string_view label, std::string_view fallback) {
+    if (auto t = Text(screen, label, PlayersLanguage())) return *t;
+    return std::string(fallback);
+}
+
+std::string Fill(std::string text, std::string_view name, std::string_view value) {
+    const std::string mark = "{" + std::string(name) + "}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    return text;
 }
 
 }  // namespace labels

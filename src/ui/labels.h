@@ -45,4 +45,12 @@ std::optional<std::string> Text(std::string_view screen, std::string_view label,
 // leaves the texts as they are. Returns how many labels were set.
 int SetScreenLabels(std::string_view screen, tv::Node* root, int lng);
 
+// The player's language: the stored "LNG", English when it is not one of
+// the six.
+int PlayersLanguage();
+// A label in the player's language; `fallback` when the table lacks it.
+std::string Say(std::string_view screen, std::string_view label, std::string_view fallback);
+// `text` with every "{name}" in it replaced by `value`.
+std::string Fill(std::string text, std::string_view name, std::string_view value);
+
 }  // namespace labels

@@ -16,6 +16,7 @@
 #include "session/packages/download_flag_manager.h"
 #include "session/packages/packages.h"
 #include "lobby/packages/ui_manager_lobby.h"
+#include "ui/labels.h"
 
 namespace {
 constexpr const char* kNoInternet = "Please check internet connection..!";
@@ -141,12 +142,38 @@ tv::Task PreloadAddressable::StatusSequence() {
                 loadWhenDownloaded_ = false;
                 LoadScene();
             }
+        } else {
+            DownloadFailed();
         }
     } else {
         if (UIManager_Lobby::Instance) UIManager_Lobby::Instance->AlertPopUp(kNoInternet);
         SetStatus("Download");
         SetFill(0);
     }
+}
+
+void PreloadAddressable::DownloadFailed() {
+    // The download is over: nothing is under way for a rebuilt lobby to
+    // follow, and the tile offers what the player can do now.
+    loadWhenDownloaded_ = false;
+    if (DownloadFlagManager::Instance) DownloadFlagManager::Instance->RemoveAssetKey(assetKey);
+    ShowBar(false);
+    SetFill(0);
+    best_ = 0;
+    tv::PackageStore* store = packages::Store();
+    const bool installed = store && store->IsInstalled(assetKey);
+    // An older copy on the device still plays.
+    ShowNeedsDownload(!installed);
+    SetStatus(installed ? "Completed" : "Download");
+    SetSize(installed || downloadSize <= 0 ? std::string() : SizeText(downloadSize));
+    if (PreeLoader::Inst) PreeLoader::Inst->Stop_Loader();
+    const std::string text = labels::Fill(
+        labels::Say("Packages", "Txt_Download_Failed", "{game} could not be downloaded. Please try again."), "game",
+        Title());
+    if (UIManager_Lobby::Instance)
+        UIManager_Lobby::Instance->AlertPopUp(text);
+    else if (CommenMSG::Inst)
+        CommenMSG::Inst->MSG("DOWNLOAD", text);
 }
 
 void PreloadAddressable::CompletedDownload() {

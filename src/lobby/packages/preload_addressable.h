@@ -45,6 +45,8 @@ public:
 
 private:
     tv::Task StatusSequence();
+    // A download that ended without the package, the network still there.
+    void DownloadFailed();
     void ShowNeedsDownload(bool needs);
     void SetSize(const std::string& text);
     void SetFill(float fill);

@@ -344,9 +344,6 @@ void PackageStore::Transferred(const Op& op, const PackageEntry& e, const HttpRe
         // A resume that brought nothing (a server without ranges, a part that
         // no longer fits) starts from the beginning next time.
         if (op->resumeFrom_ > 0 && FileSize(part) <= op->resumeFrom_) Remove(part);
-        // The archive may have moved (a server that republished its
-        // packages): the next attempt asks for the list again.
-        catalogLoaded_ = false;
         Finish(op, false, "download failed: " + r.error);
         return;
     }
@@ -372,10 +369,8 @@ bool PackageStore::Verify(const PackageEntry& e, std::string& error) const {
 void PackageStore::VerifyAndInstall(const Op& op, const PackageEntry& e) {
     std::string error;
     if (!Verify(e, error)) {
-        // Never resumed: the bytes are wrong somewhere. The list may be stale
-        // too, so the next attempt asks for it again.
+        // Never resumed: the bytes are wrong somewhere.
         Remove(PartialPath(e));
-        catalogLoaded_ = false;
         Finish(op, false, error);
         return;
     }
@@ -448,6 +443,10 @@ void PackageStore::Finish(const Op& op, bool ok, const std::string& error) {
     op->status_ = ok ? PackageDownload::Status::Succeeded : PackageDownload::Status::Failed;
     op->error_ = error;
     if (ok) op->progress_ = 1;
+    // Whatever went wrong (a cut, bytes that do not match, an archive larger
+    // than listed or refused on unpacking), the list may be what is stale: a
+    // server that republished its packages. The next attempt asks for it anew.
+    if (!ok) catalogLoaded_ = false;
     if (auto it = running_.find(op->key_); it != running_.end() && it->second == op) running_.erase(it);
     log::Line("package " + op->key_ + (ok ? ": installed in " + PackageDir(op->key_) : ": failed: " + error));
 }

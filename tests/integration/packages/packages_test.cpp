@@ -93,6 +93,46 @@ TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage
     tv::nettest::RemoveTree(tmp);
 }
 
+TEST(PackagesClient, ACutDownloadIsToldAndTheRetryFromTheTileCompletes) {
+    tv::nettest::DevServer server;
+    ASSERT_TRUE(server.Start());
+    ASSERT_EQ(server.Admin("/admin/packages/cut", {{"afterBytes", 4096}}), 200);
+    const std::string tmp = tv::nettest::MakeTempDir("tavorin-pkg-cut-");
+    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
+    fs::create_directories(shots);
+    fs::remove(shots + "/package_failed.png");
+    const std::string script = tmp + "/cut.txt";
+    std::ofstream(script) << "wait-scene Login 20\n"
+                             "click BTN_GUEST_LOGIN\n"
+                             "wait-scene Dashboard 20\n"
+                             "click Tile_DragonTiger/DownloadScene\n"
+                             "expect-open alertPopup 30\n"
+                             "expect-text alertPopupMsg \"Dragon Tiger could not be downloaded. Please try again.\"\n"
+                             "expect-text Tile_DragonTiger/progressText Download\n"
+                             "expect-closed Tile_DragonTiger/progressBarGo\n"
+                             "wait 0.5\n"
+                             "screenshot " +
+                                 shots +
+                                 "/package_failed.png\n"
+                                 "click CLOSE_ALERT\n"
+                                 "expect-closed alertPopup\n"
+                                 "click Tile_DragonTiger/DownloadScene\n"
+                                 "expect-text Tile_DragonTiger/progressText \"Completed dragon_tiger\" 30\n"
+                                 "click Tile_DragonTiger/LoadScene\n"
+                                 "wait-scene DragonTiger 20\n";
+    const std::string log = tmp + "/client.log";
+    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server", BaseUrl(server),
+                        "--script", script, "--prefs", tmp + "/prefs.json", "--cache", tmp + "/cache", "--log", log,
+                        "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+                       120, tmp + "/stderr.txt");
+    const std::string text = ReadAll(log);
+    EXPECT_EQ(rc, 0) << ReadAll(tmp + "/stderr.txt") << text;
+    // The retry went on from where the cut left it.
+    EXPECT_NE(text.find("resuming at"), std::string::npos);
+    EXPECT_GT(ReadAll(shots + "/package_failed.png").size(), 100u * 1024u);
+    tv::nettest::RemoveTree(tmp);
+}
+
 TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackendsReadThePackage) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());

@@ -180,3 +180,50 @@ TEST(DTPayout, NoWinnersStillGathersTheChipsUntilTheTableIsCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+// "PLACE BET ERROR" closes itself after 3 s. A tap aimed at its OK button a
+// moment too late must not land on the tie area below and bet.
+TEST(DTBets, ATapOnTheSpotOfAMessageThatJustClosedItselfPlacesNoBet) {
+    DTFixture f;
+    f.Join(15);
+    f.Tap(f.N("Coin_500"));
+    auto tapAt = [&](tv::Vec2 p) {
+        f.Frame({tv::InputEvent{tv::InputEvent::Kind::PointerDown, p, {}}});
+        f.Frame({tv::InputEvent{tv::InputEvent::Kind::PointerUp, p, {}}});
+    };
+    f.receiver->ReceiveData(
+        Json::parse(R"({"en":"DRAGON_TIGER_PLACE_BET","err":true,"msg":"Betting is closed","data":{}})"));
+    ASSERT_TRUE(CommenMSG::Inst->node->IsOpen());
+    tv::Node* ok = CommenMSG::Inst->node->Find("BTN_OK");
+    const tv::Vec2 okSpot = ok->WorldPosition();
+    ASSERT_EQ(f.rt->input.ButtonAt(okSpot, f.rt->Roots()), ok);
+    f.Advance(3.05);
+    ASSERT_FALSE(CommenMSG::Inst->node->IsOpen());
+    const size_t before = f.Sent("DRAGON_TIGER_PLACE_BET").size();
+    f.Advance(0.2);
+    tapAt(okSpot);
+    EXPECT_EQ(f.Sent("DRAGON_TIGER_PLACE_BET").size(), before);
+    // Elsewhere the table takes taps at once.
+    f.Tap(f.N("Coin_100"));
+    EXPECT_EQ(DT_Manager::Inst->Selected_Bet_Amount, 100);
+
+    // Half a second after the close the spot is the table's again: the tie
+    // area lies under the OK button.
+    f.Advance(0.35);
+    tapAt(okSpot);
+    auto bets = f.Sent("DRAGON_TIGER_PLACE_BET");
+    ASSERT_EQ(bets.size(), before + 1);
+    EXPECT_EQ(bets.back()["data"]["card_details"].dump(), R"({"tie":100})");
+
+    // A message closed with its own OK leaves nothing behind.
+    f.receiver->ReceiveData(
+        Json::parse(R"({"en":"DRAGON_TIGER_PLACE_BET","err":true,"msg":"Betting is closed","data":{}})"));
+    tapAt(okSpot);
+    EXPECT_FALSE(CommenMSG::Inst->node->IsOpen());
+    tapAt(okSpot);
+    EXPECT_EQ(f.Sent("DRAGON_TIGER_PLACE_BET").size(), before + 2);
+}
+
+}  // namespace

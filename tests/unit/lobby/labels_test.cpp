@@ -58,6 +58,15 @@ const Expected kTable[] = {
     {"VIP", "Txt_VIP1", "VIP1"},
     {"VIP", "Txt_Recharg", "you can recharge it with"},
     {"VIP", "Txt_Box_Header", "VIP0 Privileges"},
+    {"Connection", "Txt_Reconnecting", "Connection lost. Reconnecting\xE2\x80\xA6 (attempt {n})"},
+    {"Connection", "Txt_Splash_Connecting", "Connecting to the tables\xE2\x80\xA6"},
+    {"Connection", "Txt_Splash_Unreachable", "The server cannot be reached. Still trying\xE2\x80\xA6 (attempt {n})"},
+    {"Connection", "Txt_Relogin_Header", "BACK ONLINE"},
+    {"Connection", "Txt_Left_Table", "The connection was lost, so you left {game}."},
+    {"Connection", "Txt_Refund", "{game} round {round}: your stake of {amount} was refunded."},
+    {"Connection", "Txt_Settle", "{game} round {round} was settled: {amount} credited."},
+    {"Connection", "Txt_Settle_Lost", "{game} round {round} was settled: your stake of {bet} was lost."},
+    {"Packages", "Txt_Download_Failed", "{game} could not be downloaded. Please try again."},
 };
 
 // The first letter beyond ASCII, decoded from UTF-8 (0 when there is none).

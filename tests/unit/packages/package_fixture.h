@@ -137,7 +137,9 @@ struct PackageFixture : lobbytest::LobbyFixture {
         }
         std::ofstream(t->req.bodyFile, std::ios::binary | std::ios::app) << archive.substr(at, upto - at);
         at = upto;
-        if (t->req.onProgress) t->req.onProgress({static_cast<int64_t>(upto), static_cast<int64_t>(archive.size())});
+        // A copy: the callback may cancel its own request, as the seam allows.
+        auto progress = t->req.onProgress;
+        if (progress) progress({static_cast<int64_t>(upto), static_cast<int64_t>(archive.size())});
     }
     // Ends the transfer: a success, or `error` (a cut).
     void End(const std::string& error = {}) {
@@ -172,6 +174,20 @@ struct PackageFixture : lobbytest::LobbyFixture {
         if (fs::exists(cache + "/.staging")) {
             EXPECT_TRUE(fs::is_empty(cache + "/.staging", ec));
         }
+    }
+
+    // The lobby's alert says the game could not be downloaded; OK closes it.
+    void ExpectDownloadFailedAlert() {
+        Advance(0.4);
+        EXPECT_TRUE(Find("alertPopup")->IsOpen());
+        EXPECT_EQ(Text("alertPopupMsg"), "Dragon Tiger could not be downloaded. Please try again.");
+        Tap(Find("CLOSE_ALERT"));
+        Advance(0.4);
+    }
+    int CatalogAsks() const {
+        int n = 0;
+        for (const auto& u : http.urls) n += u.find("catalog.json") != std::string::npos;
+        return n;
     }
 
     std::string cache;

@@ -182,18 +182,20 @@ TEST(PackageDownload, CutAndTamperedTransfersInstallNothingAndCanBeStartedAgain)
         f.AnswerCatalog(archive);
         f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
 
-        // Cut half-way: the tile keeps its percentage, nothing counts as present.
+        // Cut half-way: the player is told, the tile offers the download
+        // again, nothing counts as present.
         const size_t half = archive.size() / 2;
         f.Stream(archive, half);
         f.Frame();
-        const std::string shown = f.Text("Tile_DragonTiger/progressText");
         f.End("Recv failure: Connection reset by peer");
         f.Frame();
         f.ExpectNothingInstalled();
-        EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"), shown);
+        f.ExpectDownloadFailedAlert();
+        EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"), "Download");
         EXPECT_TRUE(f.Active("Tile_DragonTiger/DownloadScene"));
         EXPECT_FALSE(f.Active("Tile_DragonTiger/LoadScene"));
-        EXPECT_FALSE(f.Find("alertPopup")->IsOpen());
+        EXPECT_FALSE(f.Active("Tile_DragonTiger/progressBarGo"));
+        EXPECT_FALSE(DownloadFlagManager::Instance->IsInDownloading("dragon_tiger"));
 
         // Started again it asks for the list anew, then only for the rest.
         f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
@@ -224,6 +226,88 @@ TEST(PackageDownload, CutAndTamperedTransfersInstallNothingAndCanBeStartedAgain)
     g.Deliver(archive);
     g.Frame();
     EXPECT_TRUE(g.store->IsCurrent("dragon_tiger"));
+}
+
+// A failed download says so, puts the tile back to what the player can do,
+// and a retry asks the server for its package list again: the list it had
+// may be the stale part.
+TEST(PackageDownload, AFailureAlertsResetsTheTileAndTheRetryAsksForTheListAgain) {
+    const std::string archive = pkgtest::DragonTigerArchive();
+    std::string climb = "images";
+    for (int i = 0; i < 40; ++i) climb += "/..";
+    const std::string refused = pkgtest::MakeArchive({{climb + "/tmp/tavorin-refused", 'f', "x"}});
+    struct Case {
+        const char* what;
+        std::string listed;  // the archive the first list describes
+        std::string served;  // what the server then sends
+    };
+    const Case cases[] = {
+        {"an archive larger than listed", archive.substr(0, archive.size() / 2), archive},
+        {"an archive refused on unpacking", refused, refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackageFixture f;
+        f.EnterLobby();
+        f.AnswerCatalog(c.listed);
+        f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+        f.Stream(c.served, c.served.size());
+        if (f.Transfer()) f.End();
+        f.Frame();
+        f.ExpectNothingInstalled();
+        f.ExpectDownloadFailedAlert();
+        EXPECT_EQ(f.Text("Tile_DragonTiger/progressText"), "Download");
+        EXPECT_EQ(f.Fill(), 0.f);
+        EXPECT_FALSE(f.Active("Tile_DragonTiger/progressBarGo"));
+        EXPECT_TRUE(f.Active("Tile_DragonTiger/DownloadScene"));
+        EXPECT_FALSE(f.Active("Tile_DragonTiger/LoadScene"));
+
+        // The server has put its packages right; the retry sees that.
+        const int asked = f.CatalogAsks();
+        f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+        EXPECT_EQ(f.CatalogAsks(), asked + 1);
+        f.AnswerCatalog(archive);
+        f.Deliver(archive);
+        f.Frame();
+        EXPECT_TRUE(f.store->IsCurrent("dragon_tiger"));
+        EXPECT_TRUE(f.Active("Tile_DragonTiger/LoadScene"));
+    }
+}
+
+TEST(PackageDownload, AFailedUpdateLeavesTheInstalledCopyPlayable) {
+    const std::string v1 = pkgtest::DragonTigerArchive();
+    const std::string v2 = pkgtest::MakeArchive({{"manifest.json", 'f', R"({"key":"dragon_tiger","v":2})"}});
+    PackageFixture f;
+    f.EnterLobby();
+    f.AnswerCatalog(v1);
+    f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+    f.Deliver(v1);
+    f.Frame();
+    ASSERT_TRUE(f.store->IsCurrent("dragon_tiger"));
+
+    // The server publishes a new version; the lobby offers it.
+    Json listing = {{"packages",
+                     {{"dragon_tiger",
+                       {{"url", "http://127.0.0.1:3000/packages/dragon_tiger-2.tar.gz"},
+                        {"size", v2.size()},
+                        {"sha256", pkgtest::Sha256(v2)},
+                        {"scene", "DragonTiger"}}}}}};
+    ASSERT_TRUE(f.store->SetCatalog(listing.dump()));
+    f.Goto("Login");
+    f.EnterLobby();
+    ASSERT_TRUE(f.Active("Tile_DragonTiger/DownloadScene"));
+    f.Tap(f.Find("Tile_DragonTiger/DownloadScene"));
+    f.Stream(v2, v2.size() / 3);
+    f.Frame();
+    f.End("Recv failure: Connection reset by peer");
+    f.Frame();
+    f.ExpectDownloadFailedAlert();
+    EXPECT_FALSE(f.Active("Tile_DragonTiger/progressBarGo"));
+    EXPECT_FALSE(f.Active("Tile_DragonTiger/DownloadScene"));
+    ASSERT_TRUE(f.Active("Tile_DragonTiger/LoadScene"));
+    f.Tap(f.Find("Tile_DragonTiger/LoadScene"));
+    f.Frame();
+    EXPECT_EQ(f.Scene(), "DragonTiger");
 }
 
 TEST(PackageDownload, AnArchiveThatClimbsOutIsRefusedWithItsHashCorrect) {
