@@ -26,6 +26,10 @@ async function main() {
   // Lobby screens and game tables, one installer each.
   app.use(require('./lib/lobby/login'));
   app.use(require('./lib/lobby/profile'));
+  app.use(require('./lib/lobby/shop'));
+  app.use(require('./lib/lobby/withdraw'));
+  app.use(require('./lib/lobby/safe'));
+  app.use(require('./lib/lobby/records'));
   app.use(require('./lib/games/dragon_tiger'));
   app.use(require('./lib/packages'));
 

@@ -3,6 +3,13 @@
 // Log lines go to stderr: stdout carries only the "listening" line that scripts read the port from.
 
 const SECRET_KEYS = new Set(['token_id', 'idToken', 'id_token', 'code', 'otp', 'sessionInfo', 'refreshToken']);
+// Payout details are shown by their last four characters only, enough to tell accounts apart.
+const FINANCIAL_KEYS = new Set(['account_no', 'ifsc_code', 'upi_id']);
+
+function lastFour(v) {
+  const s = String(v);
+  return s.length <= 4 ? s : `${'*'.repeat(s.length - 4)}${s.slice(-4)}`;
+}
 
 // A copy of a request payload that can be written to the log without leaking identity tokens.
 function redact(value, depth = 0) {
@@ -10,7 +17,10 @@ function redact(value, depth = 0) {
   if (Array.isArray(value)) return value.map((v) => redact(v, depth + 1));
   const out = Object.create(null); // a "__proto__" key stays a plain key
   for (const [k, v] of Object.entries(value)) {
-    out[k] = SECRET_KEYS.has(k) && v !== '' && v !== null && v !== undefined ? '***' : redact(v, depth + 1);
+    const filled = v !== '' && v !== null && v !== undefined;
+    if (SECRET_KEYS.has(k) && filled) out[k] = '***';
+    else if (FINANCIAL_KEYS.has(k) && filled && typeof v !== 'object') out[k] = lastFour(v);
+    else out[k] = redact(v, depth + 1);
   }
   return out;
 }

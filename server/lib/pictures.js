@@ -1,10 +1,10 @@
 'use strict';
 
 const { Canvas, hsl } = require('./png');
-const { createRng } = require('./rng');
 
-// The pictures the server hands out by path: player avatars, lobby banners, notice pictures and a
-// payment QR picture. They are drawn once at start-up, always the same, whatever --seed says.
+// The pictures the server hands out by path: player avatars, lobby banners and notice pictures
+// (the manual-payment QR codes are the shop's, lobby/shop.js). They are always the same, whatever
+// --seed says.
 
 const AVATAR_COUNT = 12;
 const SKIN = [[255, 219, 172], [241, 194, 125], [224, 172, 105], [198, 134, 66], [141, 85, 36], [255, 205, 148]];
@@ -85,34 +85,6 @@ function drawNotice(index, width = 480, height = 240) {
   return c.toPng();
 }
 
-// A QR-styled picture (finder squares and a fixed module pattern) for the manual-payment screen; it
-// carries no payload, the dev server takes no payments.
-function drawPaymentQr(modules = 29, scale = 8) {
-  const quiet = 4;
-  const size = (modules + quiet * 2) * scale;
-  const c = new Canvas(size, size);
-  c.rect(0, 0, size, size, [255, 255, 255, 255]);
-  const rng = createRng(20240601);
-  const dark = (mx, my) => c.rect((mx + quiet) * scale, (my + quiet) * scale, scale, scale, [16, 16, 16, 255]);
-  const inFinder = (x, y) => (x < 8 && y < 8) || (x >= modules - 8 && y < 8) || (x < 8 && y >= modules - 8);
-  for (let y = 0; y < modules; y++) {
-    for (let x = 0; x < modules; x++) {
-      if (inFinder(x, y)) continue;
-      if (y === 6 || x === 6 ? (x + y) % 2 === 0 : rng.next() < 0.48) dark(x, y);
-    }
-  }
-  for (const [fx, fy] of [[0, 0], [modules - 7, 0], [0, modules - 7]]) {
-    for (let y = 0; y < 7; y++) {
-      for (let x = 0; x < 7; x++) {
-        const edge = x === 0 || y === 0 || x === 6 || y === 6;
-        const core = x >= 2 && x <= 4 && y >= 2 && y <= 4;
-        if (edge || core) dark(fx + x, fy + y);
-      }
-    }
-  }
-  return c.toPng();
-}
-
 // Pictures are drawn on first request and kept: drawing all of them up front would add seconds to
 // every server start, and most test runs fetch only one or two.
 class PictureStore {
@@ -165,7 +137,6 @@ function createPictureStore() {
   for (let i = 1; i <= AVATAR_COUNT; i++) store.add(avatarPath(i), () => drawAvatar(i - 1));
   for (let i = 1; i <= 3; i++) store.add(`/images/banners/${i}.png`, () => drawBanner(i));
   for (let i = 1; i <= 3; i++) store.add(`/files/notices/${i}.png`, () => drawNotice(i));
-  store.add('/files/qr/upi.png', drawPaymentQr);
   return store;
 }
 
