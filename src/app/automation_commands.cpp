@@ -21,6 +21,7 @@ struct CodeLookup {
     std::string code;
     std::string error;
     double askedAt = 0;
+    tv::OwnerId owner;
 };
 
 // The code the emulator holds for `sessionInfo`, or empty.
@@ -69,7 +70,7 @@ void AddAutomationCommands(tv::Automation& automation) {
                 tv::HttpRequest req;
                 req.url = tv::auth::CurrentSettings().EmulatorCodesUrl();
                 req.timeoutSeconds = 5;
-                tv::HttpClient().Send(lookup.get(), std::move(req), [lookup, session](const tv::HttpResponse& res) {
+                tv::HttpClient().Send(lookup->owner, std::move(req), [lookup, session](const tv::HttpResponse& res) {
                     lookup->answered = true;
                     if (!res.ok()) {
                         lookup->error = "the identity emulator did not list its codes: " + res.error;

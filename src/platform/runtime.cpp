@@ -1,7 +1,9 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/auth/phone_auth.h"
 #include "platform/http/http.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/lifetime.h"
@@ -19,7 +21,10 @@ Runtime::Runtime(Clock& c) : clock(c) {
     SetScenes(&scenes);
     SetInputSystem(&input);
     ClearOwnerCleanups();
-    AddOwnerCleanup([](const void* owner) { HttpClient().CancelOwner(owner); });
+    AddOwnerCleanup([](Owner owner) {
+        HttpClient().CancelOwner(owner);
+        auth::PhoneAuthProvider::GetInstance(nullptr).OwnerGone(owner);
+    });
     scenes.onSceneUnloading.push_back([this](const std::string&) { input.Reset(); });
     lastClock_ = clock.Now();
 }
@@ -57,9 +62,27 @@ void Runtime::Step(const std::vector<InputEvent>& events) {
     sched.Tick(sceneTime, realTime);
     scenes.UpdateBehaviours(dt);
     tweens.Update(dt, unscaledDt);
+    FixedSteps();
     if (scenes.ActiveRoot()) UpdateParticles(*scenes.ActiveRoot(), dt);
     UpdateParticles(*scenes.Persistent(), dt);
     scenes.FlushDestroyed();
+}
+
+void Runtime::FixedSteps() {
+    fixedAccumulator_ += dt;
+    // A hair of slack: frames of 1/60 s sum to a step's worth a rounding
+    // error short of it.
+    constexpr double kSlack = 1e-7;
+    for (int n = 0; fixedAccumulator_ + kSlack >= kFixedStep; ++n) {
+        if (n == maxFixedSteps) {
+            fixedAccumulator_ = std::fmod(fixedAccumulator_, double(kFixedStep));
+            break;
+        }
+        fixedAccumulator_ -= kFixedStep;
+        ++fixedSteps;
+        scenes.FixedUpdateBehaviours(kFixedStep);
+        scenes.StepPhysics(kFixedStep);
+    }
 }
 
 void Runtime::Render(Renderer& r) {

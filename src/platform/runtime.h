@@ -1,6 +1,7 @@
 #pragma once
 // One client frame: scene change, input, network polls, timers and
-// sequences, behaviours, tweens, particles, then drawing. Owns the
+// sequences, behaviours, tweens, fixed physics steps (platform/physics),
+// particles, then drawing. Owns the
 // scheduler, tweens, scenes and input of a run and installs them as the
 // process-wide services while it lives.
 #include <functional>
@@ -40,6 +41,9 @@ public:
     float dt = 0;
     float unscaledDt = 0;
     uint64_t frame = 0;
+    // Fixed steps of kFixedStep scene seconds: FixedUpdate, then physics.
+    int maxFixedSteps = 10;  // per frame; a longer stall drops the rest
+    uint64_t fixedSteps = 0;
 
     // Per-frame work of the session (network polls, open notification).
     std::vector<std::function<void()>> pollers;
@@ -49,8 +53,10 @@ public:
     std::vector<Node*> Roots();
 
 private:
+    void FixedSteps();
     double lastClock_ = 0;
     bool first_ = true;
+    double fixedAccumulator_ = 0;
 };
 
 }  // namespace tv

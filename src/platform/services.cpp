@@ -15,12 +15,12 @@ Device* g_device = nullptr;
 // Used before the app installs anything: answers safely, fetches nothing.
 class NoHttp : public Http {
 public:
-    HttpId Send(const void*, HttpRequest, std::function<void(const HttpResponse&)>) override {
+    HttpId Send(Owner, HttpRequest, std::function<void(const HttpResponse&)>) override {
         log::Line("http: no client installed");
         return 0;
     }
     void Cancel(HttpId) override {}
-    void CancelOwner(const void*) override {}
+    void CancelOwner(Owner) override {}
     void Poll() override {}
     size_t Pending() const override { return 0; }
 };

@@ -6,7 +6,7 @@
 
 namespace tvtest {
 
-tv::HttpId FakeHttp::Send(const void* owner, tv::HttpRequest req, std::function<void(const tv::HttpResponse&)> done) {
+tv::HttpId FakeHttp::Send(tv::Owner owner, tv::HttpRequest req, std::function<void(const tv::HttpResponse&)> done) {
     urls.push_back(req.url);
     tv::HttpId id = next++;
     pending.push_back({id, owner, std::move(req), std::move(done)});
@@ -17,7 +17,7 @@ void FakeHttp::Cancel(tv::HttpId id) {
     pending.erase(std::remove_if(pending.begin(), pending.end(), [&](auto& p) { return p.id == id; }), pending.end());
 }
 
-void FakeHttp::CancelOwner(const void* owner) {
+void FakeHttp::CancelOwner(tv::Owner owner) {
     pending.erase(std::remove_if(pending.begin(), pending.end(), [&](auto& p) { return p.owner == owner; }),
                   pending.end());
 }

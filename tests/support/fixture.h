@@ -25,13 +25,13 @@ class FakeHttp : public tv::Http {
 public:
     struct Request {
         tv::HttpId id;
-        const void* owner;
+        tv::Owner owner;
         tv::HttpRequest req;
         std::function<void(const tv::HttpResponse&)> done;
     };
-    tv::HttpId Send(const void* owner, tv::HttpRequest req, std::function<void(const tv::HttpResponse&)> done) override;
+    tv::HttpId Send(tv::Owner owner, tv::HttpRequest req, std::function<void(const tv::HttpResponse&)> done) override;
     void Cancel(tv::HttpId id) override;
-    void CancelOwner(const void* owner) override;
+    void CancelOwner(tv::Owner owner) override;
     void Poll() override {}
     size_t Pending() const override { return pending.size(); }
     // Answers the oldest request for `urlPart` (any when empty).

@@ -5,8 +5,8 @@
 #include "games/dragon_tiger/dt_sound_manager.h"
 
 namespace {
-void Collect(tv::Node* n, std::vector<std::pair<tv::Image*, tv::Color>>& out) {
-    if (n->image) out.push_back({n->image.get(), n->image->color});
+void Collect(tv::Node* n, std::vector<std::pair<tv::Ref<tv::Node>, tv::Color>>& out) {
+    if (n->image) out.push_back({n, n->image->color});
     for (auto& c : n->children) Collect(c.get(), out);
 }
 }  // namespace
@@ -58,5 +58,6 @@ void DT_BetSelection::Select(bool withSound) {
 
 void DT_BetSelection::SetTint(tv::Color c) {
     tint_ = c;
-    for (auto& [img, base] : art_) img->color = base * c;
+    for (auto& [art, base] : art_)
+        if (tv::Node* n = art.get(); n && n->image) n->image->color = base * c;
 }

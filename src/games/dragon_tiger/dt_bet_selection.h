@@ -33,5 +33,5 @@ private:
     tv::Subscription sub_;
     tv::Color tint_ = kSelected;
     // The chip's art is several shapes; each keeps its own colour under the tint.
-    std::vector<std::pair<tv::Image*, tv::Color>> art_;
+    std::vector<std::pair<tv::Ref<tv::Node>, tv::Color>> art_;
 };

@@ -196,7 +196,7 @@ void DT_Manager::WinCoinMove_To_Winner(const Json& data) {
             TargetList.push_back(Real_User_Chal_Pos);
         }
     }
-    std::erase(TargetList, nullptr);
+    std::erase_if(TargetList, [](const tv::Ref<tv::Node>& t) { return !t; });
     DT_PlaySFX(5);
     DT_EventSetup::PFB_COIN_WIN_MOVE();
     Invoke("Kill_Win_Coins", 1.5, [this] { Kill_Win_Coins(); });

@@ -35,7 +35,7 @@ public:
     tv::Node* Chaal_Anim = nullptr;
     tv::AudioSource* Coin_Audio_Source = nullptr;
     std::vector<DT_Player*> Total_Player_OBJ_List;  // the seats, in seat order
-    std::vector<tv::Node*> TargetList;              // payout destinations
+    std::vector<tv::Ref<tv::Node>> TargetList;      // payout destinations
 
     ~DT_Manager() override;
     void Awake() override;

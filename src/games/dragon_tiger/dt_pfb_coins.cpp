@@ -42,9 +42,12 @@ tv::Task DT_PFB_COINS::PayoutFlight() {
     if (dm->TargetList.empty()) co_return;
     co_await tv::Wait{0.7 + DT_Uniform(0.3f, 0.5f)};
     // The scene's controllers outlive every token, but the list may have been
-    // replaced by a later payout in the meantime.
-    if (!DT_Manager::Inst || DT_Manager::Inst->TargetList.empty()) co_return;
-    auto& targets = DT_Manager::Inst->TargetList;
+    // replaced by a later payout in the meantime, and a seat may have gone.
+    if (!DT_Manager::Inst) co_return;
+    std::vector<tv::Node*> targets;
+    for (const auto& t : DT_Manager::Inst->TargetList)
+        if (tv::Node* n = t.get(); n && !n->PendingDestroy()) targets.push_back(n);
+    if (targets.empty()) co_return;
     tv::Node* to = targets[DT_Pick(targets.size())];
     tv::Tweens().KillTarget(node);
     tv::Tweens().MoveWorld(node, to->WorldPosition(), 1.0f)->SetEase(tv::Ease::OutExpo);

@@ -16,7 +16,7 @@ public:
     static DT_PlayerManager* Inst;
 
     std::vector<DT_Player*> Player_Bot_List;  // the six seats, in seat order
-    DT_Player* Chal_Player = nullptr;         // the latest bettor's seat
+    tv::Ref<DT_Player> Chal_Player;           // the latest bettor's seat
 
     // The player's own panel.
     tv::Node* Txt_MyUserName = nullptr;

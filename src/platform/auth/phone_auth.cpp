@@ -46,8 +46,7 @@ Json ParseBody(const HttpResponse& res) {
     return j.is_discarded() ? Json() : j;
 }
 
-void PostJson(const void* owner, const std::string& url, const Json& body,
-              std::function<void(const HttpResponse&)> done) {
+void PostJson(Owner owner, const std::string& url, const Json& body, std::function<void(const HttpResponse&)> done) {
     HttpRequest req;
     req.method = HttpRequest::Method::Post;
     req.url = url;
@@ -95,7 +94,7 @@ Settings& CurrentSettings() {
     return s;
 }
 
-void CheckAndFixDependenciesAsync(const void* owner, std::function<void(DependencyStatus)> done) {
+void CheckAndFixDependenciesAsync(Owner owner, std::function<void(DependencyStatus)> done) {
     Sched().Invoke(owner, "CheckAndFixDependencies", 0, [done = std::move(done)] {
         const Settings& s = CurrentSettings();
         DependencyStatus st = DependencyStatus::Available;
@@ -126,7 +125,7 @@ Auth* Auth::DefaultInstance() {
     return &auth;
 }
 
-void Auth::SignInWithCredential(const void* owner, const PhoneAuthCredential& credential,
+void Auth::SignInWithCredential(Owner owner, const PhoneAuthCredential& credential,
                                 std::function<void(const SignInResult&)> done) {
     Json body = Json::object();
     body["sessionInfo"] = credential.verificationId;
@@ -158,7 +157,7 @@ void Auth::SignInWithCredential(const void* owner, const PhoneAuthCredential& cr
              });
 }
 
-void Auth::GetIdToken(const void* owner, bool forceRefresh, std::function<void(const TokenResult&)> done) {
+void Auth::GetIdToken(Owner owner, bool forceRefresh, std::function<void(const TokenResult&)> done) {
     TokenResult out;
     if (!user_) {
         out.error = "no user is signed in";
@@ -211,7 +210,7 @@ void Auth::SignOut() {
 // ---- phone provider -------------------------------------------------------------------
 
 struct PhoneAuthProvider::Pending {
-    const void* owner = nullptr;
+    Owner owner = nullptr;
     PhoneVerificationListener listener;
     std::string phoneNumber;
     std::string verificationId;
@@ -225,19 +224,23 @@ PhoneAuthProvider& PhoneAuthProvider::GetInstance(Auth*) {
 
 void PhoneAuthProvider::SetSmsRetriever(SmsRetriever* retriever) { Retriever() = retriever; }
 
-PhoneAuthProvider::Pending* PhoneAuthProvider::Find(const void* owner) {
+PhoneAuthProvider::Pending* PhoneAuthProvider::Find(Owner owner) {
     for (auto& p : pending_)
         if (p->owner == owner) return p.get();
     return nullptr;
 }
 
-void PhoneAuthProvider::Forget(const void* owner) {
+void PhoneAuthProvider::Forget(Owner owner) {
     if (Retriever()) Retriever()->Stop(owner);
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](auto& p) { return p->owner == owner; }),
                    pending_.end());
 }
 
-void PhoneAuthProvider::VerifyPhoneNumber(const void* owner, const PhoneAuthOptions& options,
+void PhoneAuthProvider::OwnerGone(Owner owner) {
+    if (Find(owner)) Forget(owner);
+}
+
+void PhoneAuthProvider::VerifyPhoneNumber(Owner owner, const PhoneAuthOptions& options,
                                           PhoneVerificationListener listener) {
     Forget(owner);
     auto p = std::make_unique<Pending>();
@@ -281,7 +284,7 @@ PhoneAuthCredential PhoneAuthProvider::GetCredential(const std::string& verifica
     return PhoneAuthCredential{verificationId, smsCode};
 }
 
-void PhoneAuthProvider::DeliverAutoCode(const void* owner, const std::string& smsCode) {
+void PhoneAuthProvider::DeliverAutoCode(Owner owner, const std::string& smsCode) {
     Pending* p = Find(owner);
     if (!p) return;
     auto completed = p->listener.verificationCompleted;
@@ -289,7 +292,7 @@ void PhoneAuthProvider::DeliverAutoCode(const void* owner, const std::string& sm
     if (completed) completed(cred);
 }
 
-void PhoneAuthProvider::DeliverAutoTimeout(const void* owner) {
+void PhoneAuthProvider::DeliverAutoTimeout(Owner owner) {
     Pending* p = Find(owner);
     if (!p) return;
     auto timedOut = p->listener.codeAutoRetrievalTimeOut;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/owner.h"
 
 namespace tv::auth {
 
@@ -52,7 +53,7 @@ Settings& CurrentSettings();
 enum class DependencyStatus { Available, UnavailableInvalid, UnavailableOther };
 // Reports on the next frame whether the service can be used with the current
 // settings.
-void CheckAndFixDependenciesAsync(const void* owner, std::function<void(DependencyStatus)> done);
+void CheckAndFixDependenciesAsync(Owner owner, std::function<void(DependencyStatus)> done);
 
 struct PhoneAuthCredential {
     std::string verificationId;
@@ -87,9 +88,9 @@ public:
     // Watch for the code of `verificationId` for up to `timeoutMs`; report
     // the code, or the time-out, through PhoneAuthProvider::DeliverAutoCode
     // and DeliverAutoTimeout with the same owner.
-    virtual void Start(const void* owner, const std::string& phoneNumber, const std::string& verificationId,
+    virtual void Start(Owner owner, const std::string& phoneNumber, const std::string& verificationId,
                        uint32_t timeoutMs) = 0;
-    virtual void Stop(const void* owner) = 0;
+    virtual void Stop(Owner owner) = 0;
 };
 
 struct User {
@@ -119,11 +120,11 @@ public:
     Event<> StateChanged;
 
     const User* CurrentUser() const { return user_ ? &*user_ : nullptr; }
-    void SignInWithCredential(const void* owner, const PhoneAuthCredential& credential,
+    void SignInWithCredential(Owner owner, const PhoneAuthCredential& credential,
                               std::function<void(const SignInResult&)> done);
     // The signed-in user's identity token; forceRefresh asks the service for
     // a fresh one. Canceled when the user changed while it was fetched.
-    void GetIdToken(const void* owner, bool forceRefresh, std::function<void(const TokenResult&)> done);
+    void GetIdToken(Owner owner, bool forceRefresh, std::function<void(const TokenResult&)> done);
     void SignOut();
 
 private:
@@ -136,20 +137,23 @@ class PhoneAuthProvider {
 public:
     static PhoneAuthProvider& GetInstance(Auth* auth);
 
-    void VerifyPhoneNumber(const void* owner, const PhoneAuthOptions& options, PhoneVerificationListener listener);
+    void VerifyPhoneNumber(Owner owner, const PhoneAuthOptions& options, PhoneVerificationListener listener);
     static PhoneAuthCredential GetCredential(const std::string& verificationId, const std::string& smsCode);
     // Drops the owner's listener and stops any automatic retrieval for it.
-    void Forget(const void* owner);
+    void Forget(Owner owner);
+    // The owner is gone (every owner's destruction passes here): Forget when
+    // it had a verification under way.
+    void OwnerGone(Owner owner);
 
     // Automatic retrieval (Android). Installing none is the desktop's case.
     static void SetSmsRetriever(SmsRetriever* retriever);
-    void DeliverAutoCode(const void* owner, const std::string& smsCode);
-    void DeliverAutoTimeout(const void* owner);
+    void DeliverAutoCode(Owner owner, const std::string& smsCode);
+    void DeliverAutoTimeout(Owner owner);
 
 private:
     struct Pending;
     std::vector<std::unique_ptr<Pending>> pending_;
-    Pending* Find(const void* owner);
+    Pending* Find(Owner owner);
 };
 
 // The service's error message from a failed answer ("INVALID_CODE"), else

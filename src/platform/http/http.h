@@ -1,14 +1,17 @@
 #pragma once
 // HTTP seam: asynchronous requests polled from the main loop. Progress and
 // completion callbacks run on the main thread inside Poll(), never inside
-// Send(). A request dies with its owner: CancelOwner(owner) drops every pending
-// request of it without calling back. Callbacks may Send, Cancel and
+// Send(). A request dies with its owner (an owner id, platform/owner.h, so a
+// later object at the same address never receives it): CancelOwner(owner)
+// drops every pending request of it without calling back. Callbacks may Send, Cancel and
 // CancelOwner freely, their own request included.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/owner.h"
 
 namespace tv {
 
@@ -64,9 +67,9 @@ public:
     virtual ~Http() = default;
     // Only http:// and https:// addresses are fetched; anything else completes
     // with an error on the next Poll().
-    virtual HttpId Send(const void* owner, HttpRequest req, std::function<void(const HttpResponse&)> done) = 0;
+    virtual HttpId Send(Owner owner, HttpRequest req, std::function<void(const HttpResponse&)> done) = 0;
     virtual void Cancel(HttpId id) = 0;
-    virtual void CancelOwner(const void* owner) = 0;
+    virtual void CancelOwner(Owner owner) = 0;
     virtual void Poll() = 0;
     virtual size_t Pending() const = 0;
 };

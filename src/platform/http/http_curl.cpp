@@ -29,7 +29,7 @@ constexpr long kUploadBuffer = 1L << 20;  // screenshots are a few MiB: fewer, l
 
 struct Transfer {
     HttpId id = 0;
-    const void* owner = nullptr;
+    Owner owner = nullptr;
     HttpRequest req;
     std::function<void(const HttpResponse&)> done;
 
@@ -165,7 +165,7 @@ public:
         curl_multi_cleanup(multi_);
     }
 
-    HttpId Send(const void* owner, HttpRequest req, std::function<void(const HttpResponse&)> done) override {
+    HttpId Send(Owner owner, HttpRequest req, std::function<void(const HttpResponse&)> done) override {
         auto t = std::make_unique<Transfer>();
         t->id = nextId_++;
         t->owner = owner;
@@ -196,7 +196,7 @@ public:
         transfers_.erase(it);
     }
 
-    void CancelOwner(const void* owner) override {
+    void CancelOwner(Owner owner) override {
         std::vector<HttpId> ids;
         for (auto& [id, t] : transfers_)
             if (t->owner == owner) ids.push_back(id);

@@ -92,7 +92,7 @@ PackageStore::PackageStore(Options options)
     Remove(dir_ + "/.staging");
 }
 
-PackageStore::~PackageStore() { HttpClient().CancelOwner(this); }
+PackageStore::~PackageStore() { HttpClient().CancelOwner(owner_); }
 
 std::string PackageStore::DefaultCacheDir() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -131,7 +131,7 @@ void PackageStore::StartFetch() {
     HttpRequest req;
     req.url = url;
     req.timeoutSeconds = 30;
-    catalogHttp_ = HttpClient().Send(this, std::move(req), [this](const HttpResponse& r) {
+    catalogHttp_ = HttpClient().Send(owner_, std::move(req), [this](const HttpResponse& r) {
         catalogHttp_ = 0;
         CatalogAnswer(r);
     });
@@ -330,7 +330,7 @@ void PackageStore::Transfer(const Op& op, const PackageEntry& e) {
         }
         o->progress_ = std::max(o->progress_, static_cast<float>(static_cast<double>(p.done) / size));
     };
-    op->http_ = HttpClient().Send(this, std::move(req), [this, weak, e](const HttpResponse& r) {
+    op->http_ = HttpClient().Send(owner_, std::move(req), [this, weak, e](const HttpResponse& r) {
         if (auto o = weak.lock()) Transferred(o, e, r);
     });
     if (!op->http_) Finish(op, false, "no HTTP client");

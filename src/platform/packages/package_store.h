@@ -112,6 +112,8 @@ private:
     using Op = std::shared_ptr<PackageDownload>;
     struct Waiters;
 
+    OwnerId owner_;  // what its requests belong to
+
     std::string PackageDir(const std::string& key) const;
     std::string PartialPath(const PackageEntry& e) const;
     std::string InstalledHash(const std::string& key) const;

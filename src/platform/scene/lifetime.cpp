@@ -7,18 +7,19 @@
 
 namespace tv {
 namespace {
-std::vector<std::function<void(const void*)>>& Cleanups() {
-    static std::vector<std::function<void(const void*)>> v;
+std::vector<std::function<void(Owner)>>& Cleanups() {
+    static std::vector<std::function<void(Owner)>> v;
     return v;
 }
 }  // namespace
 
-void OwnerDestroyed(const void* owner) {
+void OwnerDestroyed(Owner owner) {
+    if (!owner) return;  // nobody: unowned work is not anyone's to cancel
     Sched().CancelAll(owner);
     Tweens().KillTarget(owner);
     for (auto& fn : Cleanups()) fn(owner);
 }
-void AddOwnerCleanup(std::function<void(const void*)> fn) { Cleanups().push_back(std::move(fn)); }
+void AddOwnerCleanup(std::function<void(Owner)> fn) { Cleanups().push_back(std::move(fn)); }
 void ClearOwnerCleanups() { Cleanups().clear(); }
 
 }  // namespace tv

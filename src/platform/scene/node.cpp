@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/log.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/lifetime.h"
 #include "platform/scene/scene_manager.h"
@@ -13,7 +14,13 @@ namespace tv {
 
 // ---- behaviour ------------------------------------------------------------
 
-Behaviour::~Behaviour() { OwnerDestroyed(this); }
+Owner::Owner(const Node* n) : id_(n ? n->owner().value() : 0) {}
+Owner::Owner(const Behaviour* b) : id_(b ? b->owner().value() : 0) {}
+
+Behaviour::~Behaviour() {
+    ExpireRefs();
+    OwnerDestroyed(owner());
+}
 
 void Behaviour::Invoke(const std::string& op, double delay, std::function<void()> fn, bool realTime) {
     Sched().Invoke(this, op, delay, std::move(fn), realTime);
@@ -33,15 +40,80 @@ bool Behaviour::IsInvoking(const std::string& op) const { return Sched().Pending
 
 Node::Node(std::string n) : name(std::move(n)) {}
 
+namespace {
+
+void CollectSubtree(Node* n, std::vector<Node*>& out) {
+    out.push_back(n);
+    for (auto& c : n->children) CollectSubtree(c.get(), out);
+}
+
+// Stops everything the subtree's nodes and behaviours scheduled or asked for.
+void CancelOwned(Node* n) {
+    for (auto& b : n->behaviours) OwnerDestroyed(b->owner());
+    OwnerDestroyed(n->owner());
+    for (size_t i = 0; i < n->children.size(); ++i) CancelOwned(n->children[i].get());
+}
+
+}  // namespace
+
 Node::~Node() {
-    for (auto& b : behaviours) {
-        if (b->enabledCalled_) b->OnDisable();
-        b->OnDestroy();
-    }
+    // A node freed with an ancestor was torn down with it; one freed on its
+    // own (a scene root, a dropped detached subtree) tears its subtree down now.
+    if (!tornDown_) TearDown();
     behaviours.clear();
-    if (image && image->ownsTexture && image->texture) ReleaseTexture(image->texture);
-    OwnerDestroyed(this);
     children.clear();
+    if (image && image->ownsTexture && image->texture) ReleaseTexture(image->texture);
+    OwnerDestroyed(owner());
+}
+
+void Node::TearDown() {
+    // Callbacks may add nodes and behaviours to the subtree; each pass picks
+    // up what the previous one added, until a pass has nothing left to call.
+    std::vector<Node*> all;
+    for (int pass = 0;; ++pass) {
+        all.clear();
+        CollectSubtree(this, all);
+        for (Node* n : all) {
+            n->tornDown_ = true;
+            n->pendingDestroy_ = true;  // Destroy(), Detach() and updates leave it alone now
+            n->inScene_ = false;        // nothing added below it is enabled
+        }
+        bool called = false;
+        for (Node* n : all)
+            for (size_t i = 0; i < n->behaviours.size(); ++i) {
+                Behaviour* b = n->behaviours[i].get();
+                if (!b->enabledCalled_) continue;
+                b->enabledCalled_ = false;
+                called = true;
+                b->OnDisable();
+            }
+        for (Node* n : all)
+            for (size_t i = 0; i < n->behaviours.size(); ++i) {
+                Behaviour* b = n->behaviours[i].get();
+                if (b->destroyCalled_) continue;
+                b->destroyCalled_ = true;
+                called = true;
+                b->OnDestroy();
+            }
+        if (!called) break;
+        if (pass == 32) {
+            log::Line("node \"" + name + "\": teardown callbacks keep adding behaviours; the rest are freed unasked");
+            break;
+        }
+    }
+    all.clear();
+    CollectSubtree(this, all);
+    for (Node* n : all) {
+        n->ExpireRefs();
+        for (auto& b : n->behaviours) b->ExpireRefs();
+    }
+    // Behaviours go before any node, a child's before its parent's, so a
+    // destructor still finds every node and the behaviours above it.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        auto gone = std::move((*it)->behaviours);
+        (*it)->behaviours.clear();
+        gone.clear();
+    }
 }
 
 Image& Node::Img() {
@@ -109,6 +181,10 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 
 std::unique_ptr<Node> Node::Detach() {
     if (!parent) return nullptr;
+    if (tornDown_) {
+        log::Line("node \"" + name + "\" is being destroyed; it stays where it is");
+        return nullptr;
+    }
     bool wasActive = inScene_ && ActiveInHierarchy();
     auto& sib = parent->children;
     auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
@@ -160,11 +236,24 @@ void Node::Destroy() {
     // Out of the tree at once (lookups and rebuilt lists no longer see it);
     // the object itself lives until the end of the frame.
     auto self = Detach();
+    // Nothing it scheduled fires in the rest of the frame either.
+    CancelOwned(this);
     if (self) DeferDestroy(std::move(self));
 }
 
 void Node::DestroyChildren() {
-    while (!children.empty()) children.back()->Destroy();
+    // Last first, as before; a child's OnDisable may destroy its siblings.
+    std::vector<Ref<Node>> list;
+    list.reserve(children.size());
+    for (auto& c : children) list.emplace_back(c.get());
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (Node* c = it->get()) c->Destroy();
+}
+
+bool Node::PendingDestroy() const {
+    for (const Node* n = this; n; n = n->parent)
+        if (n->pendingDestroy_) return true;
+    return false;
 }
 
 Node* Node::FindChild(std::string_view n) const {

@@ -1,7 +1,19 @@
 #pragma once
 // Scene graph: nodes with a transform, an active flag and optional
 // components. A node owns its children; destroying a node stops every timer,
-// sequence and tween that belongs to it or to anything below it.
+// sequence, tween and request that belongs to it or to anything below it.
+//
+// Destruction runs in phases, so no callback ever meets a freed neighbour:
+// 1. Destroy() takes the node out of the tree at once: the subtree's enabled
+//    behaviours get OnDisable (parent before children, the order SetActive
+//    uses), whatever the subtree owns is cancelled, and nothing in it updates
+//    again, not even later in the same frame.
+// 2. At the end of the frame (or when a scene or a detached subtree is
+//    dropped) the whole subtree is torn down before anything is freed: every
+//    OnDisable still due, then every OnDestroy, each pass parent before
+//    children. Nodes and behaviours added by those callbacks are torn down too.
+// 3. Then handles (Ref) to anything in the subtree read empty, behaviours are
+//    freed (children's before their parents'), and last the nodes.
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,7 +22,9 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/owner.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/ref.h"
 
 namespace tv {
 
@@ -148,6 +162,8 @@ struct ParticleEffect {
     void Stop();
 };
 
+// A shape the physics step (platform/physics/physics.h) gives a body that
+// follows the node. Sizes are in the node's local units.
 struct Collider2D {
     enum class Kind { Circle, Box } kind = Kind::Circle;
     float radius = 10;
@@ -160,7 +176,7 @@ class Animator;
 
 // A controller attached to a node: the scene's behaviour objects derive from
 // it. Destroyed with its node; its timers, sequences and tweens die with it.
-class Behaviour {
+class Behaviour : public Trackable {
 public:
     virtual ~Behaviour();
     Node* node = nullptr;
@@ -170,7 +186,17 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Update(float dt) { (void)dt; }
+    // Every physics step (50 per second of scene time), after Start.
+    virtual void FixedUpdate(float dt) { (void)dt; }
+    // Contacts of this node's collider, after the physics step that found
+    // them: "Trigger" when either collider is a trigger, else "Collision".
+    virtual void OnTriggerEnter2D(Node& other) { (void)other; }
+    virtual void OnTriggerExit2D(Node& other) { (void)other; }
+    virtual void OnCollisionEnter2D(Node& other) { (void)other; }
+    virtual void OnCollisionExit2D(Node& other) { (void)other; }
     virtual void OnDestroy() {}
+    // What this behaviour's timers, tweens and requests belong to.
+    Owner owner() const { return ownerId_; }
     // Timers owned by this behaviour.
     void Invoke(const std::string& op, double delay, std::function<void()> fn, bool realTime = false);
     void InvokeRepeating(const std::string& op, double first, double interval, std::function<void()> fn,
@@ -181,11 +207,15 @@ public:
 
     bool started_ = false;
     bool enabledCalled_ = false;
+    bool destroyCalled_ = false;
+
+private:
+    OwnerId ownerId_;
 };
 
 // ---- node -----------------------------------------------------------------
 
-class Node {
+class Node : public Trackable {
 public:
     explicit Node(std::string name = "Node");
     ~Node();
@@ -257,7 +287,10 @@ public:
     // Destroys the node at the end of the frame (safe inside callbacks).
     void Destroy();
     void DestroyChildren();
-    bool PendingDestroy() const { return pendingDestroy_; }
+    // This node or one of its ancestors was destroyed (or is being torn down).
+    bool PendingDestroy() const;
+    // What this node's timers, tweens and requests belong to.
+    Owner owner() const { return ownerId_; }
 
     // Lookup: a name anywhere below this node (depth first), or a
     // "Parent/Child" path whose first element is found anywhere below.
@@ -289,8 +322,12 @@ public:
     bool inScene_ = false;
 
 private:
+    friend class SceneManager;
+    void TearDown();
     bool active_ = true;
     bool pendingDestroy_ = false;
+    bool tornDown_ = false;  // OnDisable and OnDestroy ran for this node's behaviours
+    OwnerId ownerId_;
 };
 
 // Convenience: makes a node with a rectangle at a position.

@@ -16,11 +16,26 @@ Node* MakeRoot(const std::string& name) {
     return n;
 }
 
-void CollectBehaviours(Node* n, std::vector<Behaviour*>& out) {
-    if (!n->active() || n->PendingDestroy()) return;
+}  // namespace
+
+// Walked from a root, so a pending-destroy node stops the walk for its subtree.
+void SceneManager::CollectBehaviours(Node* n, std::vector<Ref<Behaviour>>& out) {
+    if (!n->active() || n->pendingDestroy_) return;
     for (auto& b : n->behaviours)
-        if (b->enabled) out.push_back(b.get());
+        if (b->enabled) out.emplace_back(b.get());
     for (auto& c : n->children) CollectBehaviours(c.get(), out);
+}
+
+namespace {
+// Whether a behaviour collected at the start of a pass still takes part:
+// callbacks earlier in the pass may have destroyed, detached, disabled or
+// freed it or something above it.
+Behaviour* StillRunning(const Ref<Behaviour>& ref) {
+    Behaviour* b = ref.get();
+    if (!b || !b->enabled) return nullptr;
+    Node* n = b->node;
+    if (!n->inScene_ || n->PendingDestroy() || !n->ActiveInHierarchy()) return nullptr;
+    return b;
 }
 }  // namespace
 
@@ -31,15 +46,19 @@ SceneManager& Scenes() {
 void SetScenes(SceneManager* s) { g_scenes = s; }
 void DeferDestroy(std::unique_ptr<Node> n) { Scenes().Defer(std::move(n)); }
 
-SceneManager::SceneManager() : persistent_(MakeRoot("Persistent")) {}
+SceneManager::SceneManager()
+    : persistent_(MakeRoot("Persistent")), persistentWorld_(std::make_unique<PhysicsWorld>(*persistent_)) {}
 
 SceneManager::~SceneManager() { Clear(); }
 
 void SceneManager::Clear() {
     graveyard_.clear();
+    activeWorld_.reset();
     active_.reset();
     activeName_.clear();
+    persistentWorld_.reset();
     persistent_.reset(MakeRoot("Persistent"));
+    persistentWorld_ = std::make_unique<PhysicsWorld>(*persistent_);
 }
 
 void SceneManager::Register(int buildIndex, std::string name, Builder build) {
@@ -93,32 +112,48 @@ void SceneManager::ApplyPending() {
 
     if (active_) {
         for (auto& fn : onSceneUnloading) fn(activeName_);
-        active_.reset();  // destroys nodes, behaviours, their timers and tweens
+        activeWorld_.reset();  // no contact outlives the scene
+        active_.reset();       // destroys nodes, behaviours, their timers and tweens
     }
     graveyard_.clear();
     active_.reset(MakeRoot(next));
+    activeWorld_ = std::make_unique<PhysicsWorld>(*active_);
     activeName_ = next;
     entry->build(*active_);
     for (auto& fn : onSceneLoaded) fn(activeName_);
 }
 
 void SceneManager::UpdateBehaviours(float dt) {
-    std::vector<Behaviour*> list;
-    list.reserve(64);
+    std::vector<Ref<Behaviour>> list;
+    list.reserve(lastCount_);
     CollectBehaviours(persistent_.get(), list);
     if (active_) CollectBehaviours(active_.get(), list);
     // Start runs for everything before any Update of the same frame.
-    for (Behaviour* b : list) {
-        if (b->node->PendingDestroy() || !b->enabled) continue;
-        if (!b->started_) {
+    for (auto& ref : list) {
+        Behaviour* b = StillRunning(ref);
+        if (b && !b->started_) {
             b->started_ = true;
             b->Start();
         }
     }
-    for (Behaviour* b : list) {
-        if (b->node->PendingDestroy() || !b->enabled || !b->node->ActiveInHierarchy()) continue;
-        b->Update(dt);
-    }
+    for (auto& ref : list)
+        if (Behaviour* b = StillRunning(ref)) b->Update(dt);
+    lastCount_ = list.size();
+}
+
+void SceneManager::FixedUpdateBehaviours(float dt) {
+    std::vector<Ref<Behaviour>> list;
+    list.reserve(lastCount_);
+    CollectBehaviours(persistent_.get(), list);
+    if (active_) CollectBehaviours(active_.get(), list);
+    // A behaviour added since this frame's Start pass waits for its Start.
+    for (auto& ref : list)
+        if (Behaviour* b = StillRunning(ref); b && b->started_) b->FixedUpdate(dt);
+}
+
+void SceneManager::StepPhysics(float dt) {
+    if (activeWorld_) activeWorld_->Step(dt);
+    persistentWorld_->Step(dt);
 }
 
 void SceneManager::FlushDestroyed() {

@@ -1,14 +1,16 @@
 #pragma once
 // Scenes by name and build index. A load is a request carried out between
-// frames: the old scene's nodes (with their behaviours, timers, sequences and
-// tweens) are destroyed, then the new scene is built and started. The
-// persistent root holds the session objects and the overlays drawn on top.
+// frames: the old scene's physics world goes first, then its nodes (with their
+// behaviours, timers, sequences and tweens), then the new scene is built and
+// started. The persistent root holds the session objects and the overlays
+// drawn on top. Each root has a physics world of its own.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/physics/physics.h"
 #include "platform/scene/node.h"
 
 namespace tv {
@@ -30,12 +32,16 @@ public:
 
     Node* ActiveRoot() { return active_.get(); }
     Node* Persistent() { return persistent_.get(); }
+    PhysicsWorld* ActivePhysics() { return activeWorld_.get(); }
+    PhysicsWorld& PersistentPhysics() { return *persistentWorld_; }
     // A node of the active scene, else of the persistent root.
     Node* Find(std::string_view nameOrPath);
 
     // Frame steps, called by the main loop.
     void ApplyPending();
     void UpdateBehaviours(float dt);
+    void FixedUpdateBehaviours(float dt);
+    void StepPhysics(float dt);
     void FlushDestroyed();
     // Destroys every scene and persistent node (end of the run, tests).
     void Clear();
@@ -57,9 +63,15 @@ private:
     std::vector<Entry> entries_;
     std::unique_ptr<Node> persistent_;
     std::unique_ptr<Node> active_;
+    // Declared after the roots, so they are destroyed before them.
+    std::unique_ptr<PhysicsWorld> persistentWorld_;
+    std::unique_ptr<PhysicsWorld> activeWorld_;
     std::string activeName_;
     std::string pending_;
     std::vector<std::unique_ptr<Node>> graveyard_;
+    size_t lastCount_ = 64;
+
+    static void CollectBehaviours(Node* n, std::vector<Ref<Behaviour>>& out);
 };
 
 SceneManager& Scenes();

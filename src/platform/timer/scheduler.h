@@ -1,7 +1,8 @@
 #pragma once
 // Timed calls and timed sequences, each owned by an object (a node, a
-// controller). Cancelling an owner drops everything it scheduled; nothing
-// fires for a destroyed owner.
+// controller) through its owner id (platform/owner.h). Cancelling an owner
+// drops everything it scheduled; nothing fires for a destroyed owner, and a
+// new object never inherits an old one's timers.
 //
 // Scene time runs with the time scale; real time does not (connection timers).
 #include <coroutine>
@@ -11,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tv {
+#include "platform/owner.h"
 
-using Owner = const void*;
+namespace tv {
 
 // A timed sequence written as a coroutine:
 //   Task Reveal() { co_await Wait(0.3); Flip(); co_await Wait(0.4); ... }

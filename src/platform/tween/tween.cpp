@@ -99,8 +99,9 @@ public:
 
 protected:
     void Begin() override {
-        if (prop_ == Prop::None) return;
-        Vals cur = Read(*node_, prop_);
+        Node* n = node_.get();
+        if (prop_ == Prop::None || !n) return;
+        Vals cur = Read(*n, prop_);
         for (int i = 0; i < count_; ++i) {
             float g = relative_ ? cur.v[i] + given_.v[i] : given_.v[i];
             a_.v[i] = from_ ? g : cur.v[i];
@@ -111,14 +112,16 @@ protected:
         float d = Duration();
         float e = Eased(d > 0 ? play / d : 1.f);
         progress_ = e;
-        if (prop_ == Prop::None) return;
+        Node* n = node_.get();
+        if (prop_ == Prop::None || !n) return;
         Vals x;
         for (int i = 0; i < count_; ++i) x.v[i] = a_.v[i] + (b_.v[i] - a_.v[i]) * e;
-        Write(*node_, prop_, x);
+        Write(*n, prop_, x);
     }
     float Distance() const override {
-        if (prop_ == Prop::None) return 0;
-        Vals cur = Read(*node_, prop_);
+        Node* n = node_.get();
+        if (prop_ == Prop::None || !n) return 0;
+        Vals cur = Read(*n, prop_);
         float sum = 0;
         for (int i = 0; i < count_; ++i) {
             float d = relative_ ? given_.v[i] : given_.v[i] - cur.v[i];
@@ -128,7 +131,7 @@ protected:
     }
 
 private:
-    Node* node_;
+    Ref<Node> node_;  // empty once the node is gone: the tween then only keeps time
     Prop prop_;
     Vals given_, a_, b_;
     int count_;
@@ -136,7 +139,7 @@ private:
 
 class ValueTween final : public Tween {
 public:
-    ValueTween(TweenManager* m, const void* owner, float from, float to, float dur, std::function<void(float)> fn)
+    ValueTween(TweenManager* m, Owner owner, float from, float to, float dur, std::function<void(float)> fn)
         : Tween(m, owner, dur), a_(from), b_(to), fn_(std::move(fn)) {}
 
 protected:
@@ -159,8 +162,9 @@ public:
 
 protected:
     void Begin() override {
-        if (!node_) return;
-        Vec2 start = world_ ? node_->WorldPosition() : node_->position;
+        Node* n = node_.get();
+        if (!n) return;
+        Vec2 start = world_ ? n->WorldPosition() : n->position;
         std::vector<Vec2> all;
         all.reserve(points_.size() + 1);
         all.push_back(start);
@@ -174,16 +178,17 @@ protected:
         float d = Duration();
         float e = Eased(d > 0 ? play / d : 1.f);
         progress_ = e;
-        if (!node_ || path_.Samples().empty()) return;
+        Node* n = node_.get();
+        if (!n || path_.Samples().empty()) return;
         Vec2 p = path_.At(e);
         if (world_)
-            node_->SetWorldPosition(p);
+            n->SetWorldPosition(p);
         else
-            node_->position = p;
+            n->position = p;
     }
 
 private:
-    Node* node_;
+    Ref<Node> node_;
     std::vector<Vec2> points_;
     int samples_;
     bool world_;
@@ -196,7 +201,7 @@ TweenManager* g_tweens = nullptr;
 
 // ---- Tween ------------------------------------------------------------------
 
-Tween::Tween(TweenManager* manager, const void* target, float duration)
+Tween::Tween(TweenManager* manager, Owner target, float duration)
     : manager_(manager), target_(target), duration_(SaneSeconds(duration)) {}
 
 Tween::~Tween() {
@@ -475,7 +480,7 @@ void Tween::DetachManager() {
 
 // ---- Sequence ---------------------------------------------------------------
 
-Sequence::Sequence(TweenManager* manager, const void* owner) : Tween(manager, owner, 0) { isSequence_ = true; }
+Sequence::Sequence(TweenManager* manager, Owner owner) : Tween(manager, owner, 0) { isSequence_ = true; }
 
 bool Sequence::Adopt(const TweenPtr& t) {
     if (!t || t.get() == this) {
@@ -667,9 +672,9 @@ std::shared_ptr<T> TweenManager::Make(Args&&... args) {
     return t;
 }
 
-void TweenManager::Register(const void* target) { ++targets_[target]; }
+void TweenManager::Register(Owner target) { ++targets_[target]; }
 
-void TweenManager::Unregister(const void* target) {
+void TweenManager::Unregister(Owner target) {
     auto it = targets_.find(target);
     if (it != targets_.end() && --it->second <= 0) targets_.erase(it);
 }
@@ -758,7 +763,7 @@ TweenPtr TweenManager::Fill(Node* n, float amountTo, float dur) {
     return Make<PropTween>(Checked(n, "Fill"), NeedImage(n, Prop::Fill, "Fill"), V(amountTo), dur);
 }
 
-TweenPtr TweenManager::Value(const void* owner, float from, float to, float dur, std::function<void(float)> onUpdate) {
+TweenPtr TweenManager::Value(Owner owner, float from, float to, float dur, std::function<void(float)> onUpdate) {
     return Make<ValueTween>(owner, from, to, dur, std::move(onUpdate));
 }
 
@@ -766,7 +771,7 @@ TweenPtr TweenManager::Path(Node* n, std::vector<Vec2> points, float dur, int sa
     return Make<PathTween>(Checked(n, "Path"), std::move(points), dur, samplesPerSegment, world);
 }
 
-SequencePtr TweenManager::Sequence(const void* owner) { return Make<tv::Sequence>(owner); }
+SequencePtr TweenManager::Sequence(Owner owner) { return Make<tv::Sequence>(owner); }
 
 // Kills collect their tweens first (sequences' contents included): killing
 // runs callbacks that may change the lists.
@@ -786,7 +791,7 @@ void TweenManager::Kill(const std::string& id, bool complete) {
     for (auto& t : hits) t->Kill(complete);
 }
 
-void TweenManager::KillTarget(const void* target, bool complete) {
+void TweenManager::KillTarget(Owner target, bool complete) {
     // The common case -- a node without tweens being destroyed -- costs one
     // lookup.
     if (targets_.find(target) == targets_.end()) return;
@@ -811,7 +816,7 @@ void TweenManager::KillAll() {
     Sweep();
 }
 
-bool TweenManager::IsTweening(const void* target) const { return targets_.count(target) > 0; }
+bool TweenManager::IsTweening(Owner target) const { return targets_.count(target) > 0; }
 
 bool TweenManager::IsPlaying(const std::string& id) const {
     if (id.empty()) return false;

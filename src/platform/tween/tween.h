@@ -1,9 +1,11 @@
 #pragma once
 // Tweens: values animated over time by a normalised t in [0, 1] passed
-// through an ease curve. A tween only borrows its target (a node or any
-// object used as a key) and lives in a TweenManager; killing the target's
-// tweens -- the node destructor does it -- guarantees nothing touches it
-// afterwards.
+// through an ease curve. A tween only borrows its target and lives in a
+// TweenManager. Tweens are keyed by their target's owner id (a node's, or
+// any owner's for Value tweens and sequences): destroying a node kills its
+// tweens, and a node tween also holds the node by a handle that reads empty
+// once the node is gone, so even a tween in another manager never touches a
+// freed node (it only keeps time then).
 //
 // Timing rules:
 // - Options are set after creation, so a tween does nothing until the next
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/owner.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/spline.h"
 
@@ -81,7 +84,7 @@ public:
     bool IsStarted() const { return started_; }
 
     // ---- inspection ----
-    const void* Target() const { return target_; }
+    Owner Target() const { return target_; }
     const std::string& Id() const { return id_; }
     float Delay() const { return delay_; }
     // One round; a speed-based tween knows it once it has started.
@@ -93,7 +96,7 @@ public:
     float Progress() const { return progress_; }
 
 protected:
-    Tween(TweenManager* manager, const void* target, float duration);
+    Tween(TweenManager* manager, Owner target, float duration);
 
     // Reads start values; called once, when the tween first starts.
     virtual void Begin() {}
@@ -111,7 +114,7 @@ protected:
     bool Call(const std::function<void()>& fn);
 
     TweenManager* manager_;
-    const void* target_;
+    Owner target_;
     float speed_ = 0;  // > 0: duration = Distance() / speed_ at start
     float progress_ = 0;
     bool from_ = false;
@@ -182,7 +185,7 @@ public:
     SequencePtr Ptr() { return std::static_pointer_cast<Sequence>(shared_from_this()); }
     operator SequencePtr() { return Ptr(); }
 
-    Sequence(TweenManager* manager, const void* owner);  // use TweenManager::Sequence
+    Sequence(TweenManager* manager, Owner owner);  // use TweenManager::Sequence
 
 protected:
     void Play(float from, float play, bool inclusive) override;
@@ -244,18 +247,18 @@ public:
     TweenPtr Tint(Node* n, Color to, float dur);  // image colour, alpha included
     TweenPtr TextColor(Node* n, Color to, float dur);
     TweenPtr Fill(Node* n, float amountTo, float dur);  // image fill amount
-    TweenPtr Value(const void* owner, float from, float to, float dur, std::function<void(float)> onUpdate);
+    TweenPtr Value(Owner owner, float from, float to, float dur, std::function<void(float)> onUpdate);
     // From the node's position (taken at start) through `points` along a
     // centripetal Catmull-Rom spline, at an even speed (the distance table has
     // `samplesPerSegment` samples per segment). `world`: points and motion in
     // world coordinates, else in the parent's.
     TweenPtr Path(Node* n, std::vector<Vec2> points, float dur, int samplesPerSegment = 10, bool world = false);
-    SequencePtr Sequence(const void* owner);
+    SequencePtr Sequence(Owner owner);
 
-    void Kill(const std::string& id, bool complete = false);     // every tween with that id
-    void KillTarget(const void* target, bool complete = false);  // every tween of a target
+    void Kill(const std::string& id, bool complete = false);  // every tween with that id
+    void KillTarget(Owner target, bool complete = false);     // every tween of a target
     void KillAll();
-    bool IsTweening(const void* target) const;
+    bool IsTweening(Owner target) const;
     bool IsPlaying(const std::string& id) const;  // a live tween has that id
 
     // Advances every tween by scene time, or real time for SetUpdate(true).
@@ -268,12 +271,12 @@ private:
     friend class tv::Sequence;
     template <typename T, typename... Args>
     std::shared_ptr<T> Make(Args&&... args);
-    void Register(const void* target);
-    void Unregister(const void* target);
+    void Register(Owner target);
+    void Unregister(Owner target);
     void Sweep();
     std::vector<TweenPtr> active_;
-    std::vector<TweenPtr> pending_;                 // created since the last Update began
-    std::unordered_map<const void*, int> targets_;  // live tweens per target
+    std::vector<TweenPtr> pending_;           // created since the last Update began
+    std::unordered_map<Owner, int> targets_;  // live tweens per target
     int updating_ = 0;
 };
 

@@ -261,7 +261,7 @@ protected:
     tv::HttpResponse Fetch(tv::HttpRequest req) {
         bool done = false;
         tv::HttpResponse res;
-        http->Send(this, std::move(req), [&](const tv::HttpResponse& r) {
+        http->Send(owner_, std::move(req), [&](const tv::HttpResponse& r) {
             res = r;
             done = true;
         });
@@ -275,6 +275,7 @@ protected:
     }
 
     std::unique_ptr<tv::Http> http = tv::MakeCurlHttp();
+    tv::OwnerId owner_;
     static inline fs::path dir;
     static inline std::string cert, base, tlsBase;
     static inline pid_t server = -1;
@@ -327,7 +328,7 @@ TEST_F(HttpCurl, FailuresCompleteWithAnErrorOnALaterPoll) {
         req.timeoutSeconds = c.timeout;
         bool done = false;
         tv::HttpResponse res;
-        http->Send(this, req, [&](const tv::HttpResponse& r) {
+        http->Send(owner_, req, [&](const tv::HttpResponse& r) {
             res = r;
             done = true;
         });
@@ -440,20 +441,20 @@ TEST_F(HttpCurl, DownloadsToAFileWithProgressAndResumes) {
 }
 
 TEST_F(HttpCurl, CancelledRequestsNeverCallBack) {
-    int ownerA = 0, ownerB = 0;
+    tv::OwnerId ownerA, ownerB;
     int calledA = 0, progressA = 0;
     bool doneB = false;
     for (int i = 0; i < 2; ++i) {
         tv::HttpRequest req;
         req.url = base + "/slow";
         req.onProgress = [&](const tv::HttpProgress&) { ++progressA; };
-        http->Send(&ownerA, req, [&](const tv::HttpResponse&) { ++calledA; });
+        http->Send(ownerA, req, [&](const tv::HttpResponse&) { ++calledA; });
     }
     tv::HttpRequest quick;
     quick.url = base + "/bytes/10";
     ASSERT_TRUE(PollUntil([&] { return progressA > 0; }));
-    http->Send(&ownerB, quick, [&](const tv::HttpResponse& r) { doneB = r.ok(); });
-    http->CancelOwner(&ownerA);
+    http->Send(ownerB, quick, [&](const tv::HttpResponse& r) { doneB = r.ok(); });
+    http->CancelOwner(ownerA);
     EXPECT_EQ(http->Pending(), 1u);
     const int progressAtCancel = progressA;
     ASSERT_TRUE(PollUntil([&] { return doneB; }));
@@ -471,7 +472,7 @@ TEST_F(HttpCurl, CancelledRequestsNeverCallBack) {
         ++selfProgress;
         http->Cancel(self);
     };
-    self = http->Send(&ownerA, slow, [&](const tv::HttpResponse&) { selfDone = true; });
+    self = http->Send(ownerA, slow, [&](const tv::HttpResponse&) { selfDone = true; });
     ASSERT_TRUE(PollUntil([&] { return selfProgress > 0; }));
     PollFor(0.3);
     EXPECT_EQ(selfProgress, 1);
@@ -480,18 +481,18 @@ TEST_F(HttpCurl, CancelledRequestsNeverCallBack) {
 }
 
 TEST_F(HttpCurl, CallbacksMayCancelSiblingsAndStartNewRequests) {
-    int owner = 0, other = 0;
+    tv::OwnerId owner, other;
     int siblingsCalled = 0;
     bool followUp = false;
     for (const char* path : {"/bytes/10", "/bytes/20", "/missing", "ftp://x"}) {
         tv::HttpRequest req;
         req.url = path[0] == '/' ? base + path : path;
-        http->Send(&owner, req, [&](const tv::HttpResponse&) {
+        http->Send(owner, req, [&](const tv::HttpResponse&) {
             ++siblingsCalled;
-            http->CancelOwner(&owner);
+            http->CancelOwner(owner);
             tv::HttpRequest next;
             next.url = base + "/bytes/30";
-            http->Send(&other, next, [&](const tv::HttpResponse& r) { followUp = r.body == Pattern(30); });
+            http->Send(other, next, [&](const tv::HttpResponse& r) { followUp = r.body == Pattern(30); });
         });
     }
     ASSERT_TRUE(PollUntil([&] { return followUp; }));

@@ -141,7 +141,7 @@ TEST(DTPayout, ChipsGatherOnTheWinnerThenFlyToWinnersAndTheTableResets) {
     f.Advance(0.75);  // 1.3 s: every token is on its last flight, towards one of the winners
     for (tv::Node* t : tokens) {
         float best = 1e9f;
-        for (tv::Node* target : dm->TargetList)
+        for (const auto& target : dm->TargetList)
             best = std::min(best, Dist(t->WorldPosition(), target->WorldPosition()));
         EXPECT_LT(best, Dist(pm->Tiger_Coin_Local_OBJ->WorldPosition(), dm->TargetList[0]->WorldPosition()) * 0.5f);
     }

@@ -5,6 +5,7 @@
 namespace {
 
 struct Recorder {
+    tv::OwnerId owner;
     std::vector<std::string> log;
     tv::Task Steps(tv::Scheduler* s) {
         log.push_back("a@" + std::to_string(s->sceneNow()));
@@ -20,7 +21,7 @@ struct Recorder {
 TEST(Scheduler, LongFrameRunsEverySkippedStepInOrder) {
     tv::Scheduler s;
     Recorder r;
-    s.Start(&r, r.Steps(&s));
+    s.Start(r.owner, r.Steps(&s));
     ASSERT_EQ(r.log.size(), 1u);  // runs at once up to the first wait
     s.Tick(5.0, 5.0);             // one huge frame
     EXPECT_EQ((std::vector<std::string>{"a@0.000000", "b", "c"}), r.log);
@@ -32,7 +33,7 @@ TEST(Scheduler, LongFrameRunsEverySkippedStepInOrder) {
 TEST(Scheduler, WaitsAreMeasuredFromWhenTheStepWasDue) {
     tv::Scheduler s;
     Recorder r;
-    s.Start(&r, r.Steps(&s));
+    s.Start(r.owner, r.Steps(&s));
     s.Tick(0.29, 0.29);
     EXPECT_EQ(r.log.size(), 1u);
     s.Tick(0.35, 0.35);  // late by 0.05: "c" is still due at 0.7, not 0.75
@@ -44,15 +45,15 @@ TEST(Scheduler, WaitsAreMeasuredFromWhenTheStepWasDue) {
 TEST(Scheduler, CancellingAnOwnerDropsItsTimersAndSequences) {
     tv::Scheduler s;
     int a = 0, b = 0;
-    int ownerA, ownerB;
-    s.Invoke(&ownerA, "Stop_Loader", 1.0, [&] { ++a; });
-    s.Invoke(&ownerA, "Stop_Loader", 2.0, [&] { ++a; });
-    s.Invoke(&ownerB, "Other", 1.0, [&] { ++b; });
+    tv::OwnerId ownerA, ownerB;
+    s.Invoke(ownerA, "Stop_Loader", 1.0, [&] { ++a; });
+    s.Invoke(ownerA, "Stop_Loader", 2.0, [&] { ++a; });
+    s.Invoke(ownerB, "Other", 1.0, [&] { ++b; });
     Recorder r;
-    s.Start(&ownerA, r.Steps(&s));
-    s.Cancel(&ownerA, "Stop_Loader");  // every pending call of one operation
-    EXPECT_FALSE(s.Pending(&ownerA, "Stop_Loader"));
-    s.CancelAll(&ownerA);
+    s.Start(ownerA, r.Steps(&s));
+    s.Cancel(ownerA, "Stop_Loader");  // every pending call of one operation
+    EXPECT_FALSE(s.Pending(ownerA, "Stop_Loader"));
+    s.CancelAll(ownerA);
     s.Tick(3, 3);
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 1);
@@ -62,10 +63,10 @@ TEST(Scheduler, CancellingAnOwnerDropsItsTimersAndSequences) {
 TEST(Scheduler, RepeatingTimerCatchesUpAndRealTimeIgnoresSceneTime) {
     tv::Scheduler s;
     int scene = 0, real = 0;
-    int owner;
-    s.Repeat(&owner, "r", 1.0, 2.0, [&] { ++scene; });
+    tv::OwnerId owner;
+    s.Repeat(owner, "r", 1.0, 2.0, [&] { ++scene; });
     s.Repeat(
-        &owner, "q", 1.0, 2.0, [&] { ++real; }, true);
+        owner, "q", 1.0, 2.0, [&] { ++real; }, true);
     s.Tick(7.0, 1.5);     // scene time ran fast (time scale), real time did not
     EXPECT_EQ(scene, 4);  // 1, 3, 5, 7
     EXPECT_EQ(real, 1);
@@ -73,13 +74,13 @@ TEST(Scheduler, RepeatingTimerCatchesUpAndRealTimeIgnoresSceneTime) {
 
 TEST(Scheduler, CallbackMayCancelItselfAndScheduleMore) {
     tv::Scheduler s;
-    int owner;
+    tv::OwnerId owner;
     std::vector<int> order;
-    s.Invoke(&owner, "x", 1.0, [&] {
+    s.Invoke(owner, "x", 1.0, [&] {
         order.push_back(1);
-        s.Invoke(&owner, "x", 0.0, [&] { order.push_back(3); });  // next tick, not this one
-        s.CancelAll(&owner);
-        s.Invoke(&owner, "y", 0.0, [&] { order.push_back(2); });
+        s.Invoke(owner, "x", 0.0, [&] { order.push_back(3); });  // next tick, not this one
+        s.CancelAll(owner);
+        s.Invoke(owner, "y", 0.0, [&] { order.push_back(2); });
     });
     s.Tick(1, 1);
     EXPECT_EQ(order, std::vector<int>{1});

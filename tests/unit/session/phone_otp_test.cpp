@@ -175,15 +175,15 @@ TEST(PhoneSignIn, InsideTheLobbyTheNumberIsBoundInsteadOfLoggingIn) {
 
 // A device that reads the SMS itself (never the desktop).
 struct FakeRetriever : tv::auth::SmsRetriever {
-    void Start(const void* o, const std::string&, const std::string& id, uint32_t ms) override {
+    void Start(tv::Owner o, const std::string&, const std::string& id, uint32_t ms) override {
         owner = o;
         verificationId = id;
         timeoutMs = ms;
     }
-    void Stop(const void* o) override {
+    void Stop(tv::Owner o) override {
         if (o == owner) owner = nullptr;
     }
-    const void* owner = nullptr;
+    tv::Owner owner = nullptr;
     std::string verificationId;
     uint32_t timeoutMs = 0;
 };

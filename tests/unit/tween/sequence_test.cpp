@@ -27,7 +27,7 @@ protected:
     // A chip flight: out to the bet area, a sound cue half-way, on to the
     // table, a pause, then the total is shown.
     tv::SequencePtr ChipFlight() {
-        auto s = tw->Sequence(&owner);
+        auto s = tw->Sequence(owner);
         s->Append(tw->Move(chip, {100, 0}, 0.5f)->SetEase(Ease::Linear).OnComplete(Note("out")))
             .Join(tw->Scale(chip, {2, 2}, 0.25f)->SetEase(Ease::Linear))
             .AppendCallback(Note("landed"))
@@ -39,7 +39,7 @@ protected:
         return s;
     }
     tv::ScopedTweens tw;
-    int owner = 0;
+    tv::OwnerId owner;
     tv::Node root{"root"};
     tv::Node* chip = root.Add("chip");
     std::vector<std::string> log;
@@ -106,7 +106,7 @@ TEST_F(Sequencing, KillingFromInsideStopsEverythingAfterIt) {
     Run(3, 0.05f);
     EXPECT_EQ(log, (Log{"cue", "out", "landed"}));
     EXPECT_FALSE(tw->IsTweening(chip));
-    EXPECT_FALSE(tw->IsTweening(&owner));
+    EXPECT_FALSE(tw->IsTweening(owner));
     float y = chip->position.y;
     Run(1, 0.05f);
     EXPECT_EQ(chip->position.y, y);
@@ -132,7 +132,7 @@ TEST_F(Sequencing, CompleteRunsTheRestInOrder) {
 // half-way. Its part stops, the rest of the timeline carries on.
 TEST_F(Sequencing, ANodeDestroyedMidSequenceIsLeftAlone) {
     tv::Node* badge = root.Add("badge");
-    auto s = tw->Sequence(&owner);
+    auto s = tw->Sequence(owner);
     s->Append(tw->Move(badge, {10, 0}, 1)->OnComplete(Note("badge")))
         .Join(tw->Move(chip, {0, 10}, 1))
         .AppendCallback(Note("after"));
@@ -148,12 +148,12 @@ TEST_F(Sequencing, NestedSequencesKeepTheirPlaceAndOrder) {
     for (int loops : {1, 2}) {
         log.clear();
         chip->position = {0, 0};
-        auto inner = tw->Sequence(&owner);
+        auto inner = tw->Sequence(owner);
         inner->AppendInterval(0.2f)
             .AppendCallback(Note("inner"))
             .Append(tw->MoveX(chip, 30, 0.2f)->OnComplete(Note("moved")))
             .InsertCallback(0, Note("inner-start"));
-        auto outer = tw->Sequence(&owner);
+        auto outer = tw->Sequence(owner);
         outer->AppendCallback(Note("a")).AppendInterval(0.1f).Append(inner).AppendCallback(Note("b"));
         outer->SetLoops(loops).OnComplete(Note("done"));
         EXPECT_FLOAT_EQ(outer->Duration(), 0.5f);
@@ -168,7 +168,7 @@ TEST_F(Sequencing, NestedSequencesKeepTheirPlaceAndOrder) {
 }
 
 TEST_F(Sequencing, CallbacksOnlyRunOnTheNextUpdate) {
-    auto s = tw->Sequence(&owner);
+    auto s = tw->Sequence(owner);
     s->AppendCallback(Note("a")).AppendCallback(Note("b")).OnComplete(Note("done"));
     EXPECT_TRUE(log.empty());
     tw->Update(0);
@@ -178,12 +178,12 @@ TEST_F(Sequencing, CallbacksOnlyRunOnTheNextUpdate) {
 TEST_F(Sequencing, OnlyFreshTweensJoin) {
     auto running = tw->Move(chip, {5, 5}, 1);
     tw->Update(0.1f);
-    auto s = tw->Sequence(&owner);
+    auto s = tw->Sequence(owner);
     s->Append(running).Append(nullptr).Append(s);
     EXPECT_EQ(s->ItemCount(), 0u);
     auto fresh = tw->Rotate(chip, 10, 0.5f);
     s->Append(fresh);
-    auto other = tw->Sequence(&owner);
+    auto other = tw->Sequence(owner);
     other->Append(fresh);
     EXPECT_EQ(other->ItemCount(), 0u) << "already in a sequence";
     EXPECT_EQ(s->ItemCount(), 1u);
