@@ -137,8 +137,9 @@ TEST_F(Sequencing, ANodeDestroyedMidSequenceIsLeftAlone) {
         .Join(tw->Move(chip, {0, 10}, 1))
         .AppendCallback(Note("after"));
     tw->Update(0.5f);
+    const tv::Owner gone = badge;
     badge->Detach();  // the returned unique_ptr dies here
-    EXPECT_FALSE(tw->IsTweening(badge));
+    EXPECT_FALSE(tw->IsTweening(gone));
     Run(2, 0.1f);
     EXPECT_EQ(log, (Log{"after"}));
     EXPECT_EQ(chip->position, (Vec2{0, 10}));
