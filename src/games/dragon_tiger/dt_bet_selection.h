@@ -1,37 +1,10 @@
 #pragma once
-// One chip button of the chip row. Touching it selects its value for the
-// player's next bets; every other chip button greys out.
-#include <string>
-#include <vector>
+// One chip button of the chip row (the kit's): touching it clicks, selects
+// its value for the player's next bets and greys out every other chip
+// button. "Coin_10" starts selected.
+#include "games/table/chip_button.h"
 
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/scene/node.h"
-
-class DT_BetSelection : public tv::Behaviour {
+class DT_BetSelection : public tablekit::ChipButton {
 public:
-    std::string MyBetSelected;  // the button's name
-    bool Selected = false;
-    int32_t MyValue = 0;
-
-    void Awake() override;
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-    void ON_Box_Click();
-    void IM_SELECTED(const std::string& chipName);
-
-    static constexpr tv::Color kSelected{1, 1, 1, 1};
-    static constexpr tv::Color kUnselected{0.5f, 0.5f, 0.5f, 1};
-    // The tint the button's image shows.
-    tv::Color Tint() const { return tint_; }
-
-private:
-    void Select(bool withSound);
-    void SetTint(tv::Color c);
-    tv::Subscription sub_;
-    tv::Color tint_ = kSelected;
-    // The chip's art is several shapes; each keeps its own colour under the tint.
-    std::vector<std::pair<tv::Ref<tv::Node>, tv::Color>> art_;
+    DT_BetSelection();
 };

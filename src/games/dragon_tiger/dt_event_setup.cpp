@@ -13,3 +13,8 @@ void DT_EventSetup::CLEAR_EVENT_DATA() {
     _DT_PFB_COIN_KILL.Clear();
     _DT_PFB_COIN_WIN_MOVE.Clear();
 }
+
+const tablekit::Hub& DT_EventSetup::Hub() {
+    static const tablekit::Hub hub{&_DT_BetSelect, &_DT_CHAAL, &_DT_LEAVE, &_DT_PFB_COIN_KILL, &_DT_PFB_COIN_WIN_MOVE};
+    return hub;
+}

@@ -5,6 +5,7 @@
 // never called.
 #include <string>
 
+#include "games/table/hub.h"
 #include "platform/event.h"
 
 class DT_EventSetup {
@@ -29,4 +30,7 @@ public:
     // Empties every event at once (leaving the table, return from the
     // background). Tokens held by live objects become no-ops.
     static void CLEAR_EVENT_DATA();
+
+    // The same events, for the table kit.
+    static const tablekit::Hub& Hub();
 };

@@ -1,15 +1,11 @@
 #pragma once
-// The leave-table dialog.
-#include "platform/scene/node.h"
+// The leave-table dialog (the kit's): every button clicks; yes stops the
+// music, empties DT_EventSetup, sends "DRAGON_TIGER_CLOSE_GAME" and goes to
+// the lobby at once.
+#include "games/common/leave_dialog.h"
+#include "games/common/named.h"
 
-class DT_Exit_Popup : public tv::Behaviour {
+class DT_Exit_Popup : public gamekit::Named<DT_Exit_Popup, gamekit::LeaveDialog> {
 public:
-    static DT_Exit_Popup* Inst;
-
-    ~DT_Exit_Popup() override;
-    void Awake() override;
-
-    void Open_Popup();
-    void Close_Popup();
-    void BTN_YES();
+    DT_Exit_Popup();
 };

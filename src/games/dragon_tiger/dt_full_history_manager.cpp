@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "games/common/scroll_list.h"
+#include "games/common/server.h"
 #include "games/dragon_tiger/dt_assets.h"
 #include "games/dragon_tiger/dt_history_manager.h"
 #include "games/dragon_tiger/dt_pfb_hist_fight.h"
-#include "games/dragon_tiger/dt_scroll_list.h"
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
 #include "session/socket_event_manager.h"
-#include "session/socket_handler.h"
 #include "session/state.h"
 
 DT_Full_HistoryManager* DT_Full_HistoryManager::Inst = nullptr;
@@ -37,14 +37,13 @@ DT_Full_HistoryManager::~DT_Full_HistoryManager() {
 void DT_Full_HistoryManager::Awake() { Inst = this; }
 
 void DT_Full_HistoryManager::Open_Full_History() {
-    DT_PlaySFX(0);
+    gamekit::PlaySFX(dt_sfx::Click);
     if (GS::Inst && Panel) GS::Inst->iTwin_Open(Panel);
-    if (SocketHandler::Inst && SocketEventManager::Inst)
-        SocketHandler::Inst->SendData(SocketEventManager::Inst->DRAGON_TIGER_RESULT_HISTORY());
+    if (SocketEventManager::Inst) gamekit::Send(SocketEventManager::Inst->DRAGON_TIGER_RESULT_HISTORY(), "DT history");
 }
 
 void DT_Full_HistoryManager::Close_Full_History() {
-    DT_PlaySFX(0);
+    gamekit::PlaySFX(dt_sfx::Click);
     if (GS::Inst && Panel) GS::Inst->iTwin_Close(Panel, 0.3f);
 }
 

@@ -9,7 +9,9 @@
 #include "platform/scene/node.h"
 
 class DT_HIST_CARD;
-class DT_ScrollList;
+namespace gamekit {
+class ScrollList;
+}
 
 // One column of the results grid; its boxes are the column's pictures in order.
 struct DT_Hist_Annal {
@@ -30,7 +32,7 @@ public:
     std::vector<DT_HIST_CARD*> Uper_20_Card_Hist_List;
     std::function<tv::Node*(tv::Node* parent)> PFB_FIGHT;  // row template
     tv::Node* DataParent = nullptr;
-    DT_ScrollList* List = nullptr;
+    gamekit::ScrollList* List = nullptr;
     std::vector<tv::Node*> CellList;
     std::vector<DT_Hist_Annal> Annal_Box_List;
     tv::Node* Panel = nullptr;  // the panel that opens and closes

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "games/common/scroll_list.h"
 #include "games/dragon_tiger/dt_art.h"
 #include "games/dragon_tiger/dt_assets.h"
 #include "games/dragon_tiger/dt_bet_selection.h"
@@ -21,7 +22,6 @@
 #include "games/dragon_tiger/dt_pfb_online_user.h"
 #include "games/dragon_tiger/dt_player.h"
 #include "games/dragon_tiger/dt_player_manager.h"
-#include "games/dragon_tiger/dt_scroll_list.h"
 #include "games/dragon_tiger/dt_settings.h"
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "games/dragon_tiger/dt_timer.h"
@@ -375,8 +375,8 @@ void FightRow(Node* row) {
     r->Tiger_No = tn;
 }
 
-void MenuRow(Node* menu, const std::string& name, float y, const std::string& icon, Node*& label,
-             std::function<void()> onClick, Node** toggle = nullptr) {
+void MenuRow(Node* menu, const std::string& name, float y, const std::string& icon, const std::string& text,
+             Node*& label, std::function<void()> onClick, Node** toggle = nullptr) {
     Node* b = Button(menu, name, {0, y}, {264, 70}, std::move(onClick));
     b->Img().shape = tv::Shape::RoundRect;
     b->Img().cornerRadius = 16;
@@ -386,7 +386,7 @@ void MenuRow(Node* menu, const std::string& name, float y, const std::string& ic
     b->Img().outlineWidth = 2;
     b->Img().outlineColor = kGold.WithAlpha(0.6f);
     Pic(b, "Icon", {-96, 0}, {50, 50}, icon);
-    label = Label(b, "Txt", {-6, 0}, {120, 34}, "", 24, Color::Rgb(0xf4ead2), true);
+    label = Label(b, "Txt", {-6, 0}, {120, 34}, text, 24, Color::Rgb(0xf4ead2), true);
     label->Txt().align = tv::HAlign::Left;
     label->position.x = 4;
     if (toggle) *toggle = Pic(b, "Toggle", {86, 0}, {76, 36}, "lobby/toggle_off.svg");
@@ -603,13 +603,12 @@ void BuildDragonTigerScene(Node& root) {
     Node* onlinePanel = Popup(&root, "Online_User_Panel", {600, 560}, "PLAYERS AT THE TABLE");
     auto* online = onlinePanel->AddBehaviour<DT_Online_User_Manager>();
     online->Panel = onlinePanel;
-    ui->Online_User_Panel = onlinePanel;
     Node* onlineBox = BoxOf(onlinePanel);
     RoundButton(onlineBox, "BTN_CLOSE", {262, -246}, [online] { online->BTN_CLOSE(); });
     Pic(onlineBox->FindChild("BTN_CLOSE"), "Icon", {0, 0}, {58, 58}, "common/close.svg");
     onlineBox->FindChild("BTN_CLOSE")->Img().enabled = false;
     Node* userList = tv::MakeNode(onlineBox, "User_List", {0, 30}, {540, 460});
-    online->List = userList->AddBehaviour<DT_ScrollList>();
+    online->List = userList->AddBehaviour<gamekit::ScrollList>();
     online->List->rowHeight = 64;
     online->DataParent = online->List->content = userList->Add("DataParent");
     online->PFB_Online_User = [](Node* parent) {
@@ -685,7 +684,7 @@ void BuildDragonTigerScene(Node& root) {
             Panel(hb, "Last_Rounds", {338, 40}, {350, 540}, Color::Rgb(0x22163a, 0.95f), 16, kGold.WithAlpha(0.35f), 1);
         Label(listBox, "Caption", {0, -248}, {300, 30}, "LAST ROUNDS", 20, kGold, true);
         Node* list = tv::MakeNode(listBox, "Fight_List", {0, 20}, {340, 490});
-        fh->List = list->AddBehaviour<DT_ScrollList>();
+        fh->List = list->AddBehaviour<gamekit::ScrollList>();
         fh->List->rowHeight = 46;
         fh->DataParent = fh->List->content = list->Add("DataParent");
         fh->PFB_FIGHT = [](Node* parent) {
@@ -708,17 +707,17 @@ void BuildDragonTigerScene(Node& root) {
     RoundButton(menu, "Close_Manu", {122, -330}, [settings] { settings->Close_Manu(); });
     Pic(menu->FindChild("Close_Manu"), "Icon", {0, 0}, {58, 58}, "common/close.svg");
     menu->FindChild("Close_Manu")->Img().enabled = false;
-    MenuRow(menu, "Exit_Game", -150, "common/back.svg", settings->TxtM_Lobby, [ui] { ui->Exit_Game(); });
-    MenuRow(menu, "Rules_Open", -66, "dragon.svg", settings->TxtM_Rules, [settings] { settings->Rules_Open(); });
+    MenuRow(menu, "Exit_Game", -150, "common/back.svg", "Lobby", settings->TxtM_Lobby, [ui] { ui->Exit_Game(); });
+    MenuRow(menu, "Rules_Open", -66, "dragon.svg", "Rules", settings->TxtM_Rules,
+            [settings] { settings->Rules_Open(); });
     MenuRow(
-        menu, "Music_ON_OFF", 18, "lobby/music_on.svg", settings->TxtM_Music, [settings] { settings->Music_ON_OFF(); },
-        &settings->IMG_MUSIC);
+        menu, "Music_ON_OFF", 18, "lobby/music_on.svg", "Music", settings->TxtM_Music,
+        [settings] { settings->Music_ON_OFF(); }, &settings->IMG_MUSIC);
     MenuRow(
-        menu, "Sound_ON_OFF", 102, "lobby/sound_on.svg", settings->TxtM_Sound, [settings] { settings->Sound_ON_OFF(); },
-        &settings->IMG_SOUND);
+        menu, "Sound_ON_OFF", 102, "lobby/sound_on.svg", "Sound", settings->TxtM_Sound,
+        [settings] { settings->Sound_ON_OFF(); }, &settings->IMG_SOUND);
     settings->Music_ON_Sprite = settings->Sound_ON_Sprite = DT_Asset("lobby/toggle_on.svg");
     settings->Music_OF_Sprite = settings->Sound_OF_Sprite = DT_Asset("lobby/toggle_off.svg");
-    settings->SetLanguage(0);
     Label(menu, "Version", {0, 330}, {260, 24}, std::string("Tavorin ") + TAVORIN_VERSION, 16, Color{1, 1, 1, 0.45f});
 
     Node* rules = Popup(&root, "Rules_SC", {780, 560}, "DRAGON TIGER RULES");
@@ -727,7 +726,7 @@ void BuildDragonTigerScene(Node& root) {
     Pic(rb->FindChild("Rules_Close"), "Icon", {0, 0}, {58, 58}, "common/close.svg");
     rb->FindChild("Rules_Close")->Img().enabled = false;
     Node* rulesList = tv::MakeNode(rb, "Rules_List", {0, 34}, {700, 450});
-    settings->RulesContent = rulesList->AddBehaviour<DT_ScrollList>();
+    settings->RulesContent = rulesList->AddBehaviour<gamekit::ScrollList>();
     settings->RulesContent->rowHeight = 86;
     settings->RulesContent->content = rulesList->Add("RulesContent");
     const char* paragraphs[] = {

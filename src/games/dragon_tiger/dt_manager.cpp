@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "games/common/server.h"
 #include "games/dragon_tiger/dt_card_view.h"
 #include "games/dragon_tiger/dt_event_setup.h"
 #include "games/dragon_tiger/dt_history_manager.h"
-#include "games/dragon_tiger/dt_player.h"
 #include "games/dragon_tiger/dt_player_manager.h"
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "games/dragon_tiger/dt_timer.h"
@@ -14,18 +14,20 @@
 #include "platform/log.h"
 #include "platform/tween/tween.h"
 #include "session/socket_event_manager.h"
-#include "session/socket_handler.h"
 #include "session/state.h"
 
-DT_Manager* DT_Manager::Inst = nullptr;
-
 namespace {
-void Send(const Json& request) {
-    if (request.is_null()) return;  // the builder refused it and said why
-    if (SocketHandler::Inst)
-        SocketHandler::Inst->SendData(request);
-    else
-        tv::log::Line("DT_Manager: no connection for " + jv::StrOr(request, "en"));
+tablekit::TablePolicy Policy() {
+    tablekit::TablePolicy p;
+    p.events = "DRAGON_TIGER";
+    p.name = "DT_Manager";
+    p.hub = &DT_EventSetup::Hub();
+    p.joinRequest = [] {
+        return SocketEventManager::Inst ? SocketEventManager::Inst->DRAGON_TIGER_GAME_INFO() : Json();
+    };
+    p.payoutSound = {dt_sfx::Payout};
+    p.clearAfter = 1.5;
+    return p;
 }
 
 Json ArrayOrEmpty(const Json& data, const char* key, const char* where) {
@@ -33,27 +35,7 @@ Json ArrayOrEmpty(const Json& data, const char* key, const char* where) {
 }
 }  // namespace
 
-const std::string& DT_LocalUserId() {
-    static const std::string none;
-    return GS::Inst ? GS::Inst->_userData.Id : none;
-}
-
-DT_Manager::~DT_Manager() {
-    if (Inst == this) Inst = nullptr;
-}
-
-void DT_Manager::Awake() { Inst = this; }
-
-void DT_Manager::Start() {
-    if (SocketEventManager::Inst) Send(SocketEventManager::Inst->DRAGON_TIGER_GAME_INFO());
-}
-
-DT_Player* DT_Manager::SeatOf(const std::string& userId) const {
-    if (userId.empty()) return nullptr;  // empty seats carry no id
-    for (DT_Player* p : Total_Player_OBJ_List)
-        if (p && p->ID == userId) return p;
-    return nullptr;
-}
+DT_Manager::DT_Manager() : Named(Policy()) {}
 
 void DT_Manager::ShowGameID(const Json& data, const char* where) {
     if (auto id = jv::Str(data, "game_id", where)) GameID = *id;
@@ -104,11 +86,6 @@ void DT_Manager::START_MAIN_TIMER(const Json& data) {
     if (DT_UI_Manager::Inst) DT_UI_Manager::Inst->Active_Fir_Anim(true);
 }
 
-void DT_Manager::BET_INFO(const Json& data) {
-    if (!InfoSetup) return;  // the join answer has not been applied yet
-    if (DT_PlayerManager::Inst) DT_PlayerManager::Inst->PLAYER_CHAAL(data);
-}
-
 // ---- reveal and winner ------------------------------------------------------------
 
 void DT_Manager::SetCardSprite(tv::Node* card, const std::string& sprite) {
@@ -139,7 +116,7 @@ void DT_Manager::RESET_CARD() {
 }
 
 void DT_Manager::START_SPIN(const Json& data) {
-    DT_PlaySFX(1);
+    gamekit::PlaySFX(dt_sfx::Cards);
     if (DT_Timer::Inst) DT_Timer::Inst->ShowFreeTime();
     if (DT_UI_Manager::Inst) DT_UI_Manager::Inst->Active_Fir_Anim(false);
     Json info = jv::Obj(data, "win_info", "DRAGON_TIGER_START_SPIN").value_or(Json::object());
@@ -168,61 +145,16 @@ void DT_Manager::WINNER_DECLARE(const Json& data) {
 
 // ---- payout -------------------------------------------------------------------------
 
-void DT_Manager::WinCoinMove_To_Winner(const Json& data) {
-    TargetList = {};
-    Json bets = jv::Obj(data, "users_bets", "DRAGON_TIGER_WINNERS_INFO").value_or(Json::object());
+tv::Node* DT_Manager::GatherPoint() const {
     DT_PlayerManager* pm = DT_PlayerManager::Inst;
-    const std::string& me = DT_LocalUserId();
-    for (auto it = bets.begin(); it != bets.end(); ++it) {
-        const std::string& id = it.key();
-        auto v = jv::ParseDouble(jv::Text(it.value()));
-        if (!v) {
-            tv::log::Line("DRAGON_TIGER_WINNERS_INFO: amount of " + id + " is not a number");
-            continue;
-        }
-        for (DT_Player* seat : Total_Player_OBJ_List)
-            if (seat && !id.empty() && seat->ID == id) seat->WinOrLose_Chips = *v;
-        const bool mine = !id.empty() && id == me;
-        if (mine && pm) {
-            pm->WinOrLose_Chips = *v;
-            pm->Played_Chips = true;
-        }
-        if (DT_Player* seat = SeatOf(id)) {
-            TargetList.push_back(seat->node);
-            seat->Played_Chips = true;
-        } else if (mine) {
-            TargetList.push_back(MyUser_Chal_Pos);
-        } else {
-            TargetList.push_back(Real_User_Chal_Pos);
-        }
-    }
-    std::erase_if(TargetList, [](const tv::Ref<tv::Node>& t) { return !t; });
-    DT_PlaySFX(5);
-    DT_EventSetup::PFB_COIN_WIN_MOVE();
-    Invoke("Kill_Win_Coins", 1.5, [this] { Kill_Win_Coins(); });
+    if (!pm) return nullptr;
+    return Win_Side == "dragon"  ? pm->Dragon_Coin_Local_OBJ
+           : Win_Side == "tiger" ? pm->Tiger_Coin_Local_OBJ
+                                 : pm->Tie_Coin_Local_OBJ;
 }
 
-void DT_Manager::Kill_Win_Coins() {
+void DT_Manager::ClearTable() {
     if (DT_UI_Manager::Inst) DT_UI_Manager::Inst->RESET_UI_NEXT_ROUDN();
-    DT_EventSetup::PFB_COIN_DT();
-    if (DT_PlayerManager::Inst) DT_PlayerManager::Inst->Played_Chips = false;
-}
-
-// ---- seats ----------------------------------------------------------------------------
-
-void DT_Manager::SEAT_USER(const Json& data) {
-    auto id = dt_seat::PlayerId(data, "DRAGON_TIGER_JOIN_USERS");
-    if (!id || *id == DT_LocalUserId()) return;
-    if (jv::BoolOr(data, "is_robot", false)) return;  // robots are seated by the server's lists
-    for (DT_Player* seat : Total_Player_OBJ_List)
-        if (seat && seat->_Status == DT_Player::Status::Null) {
-            seat->SET_PLAYER_DATA(data);
-            return;
-        }
-}
-
-void DT_Manager::LEAVE_USER(const Json& data) {
-    if (auto id = jv::Str(data, "_id", "DRAGON_TIGER_LEAVE_USERS")) DT_EventSetup::LEAVE(*id);
 }
 
 // ---- the player's bet --------------------------------------------------------------------
@@ -233,5 +165,5 @@ void DT_Manager::USER_SEND_BET(const std::string& side) {
     Json req = side == "dragon" ? SocketEventManager::Inst->DRAGON_TIGER_PLACE_BET(amount, "0", "0")
                : side == "tie"  ? SocketEventManager::Inst->DRAGON_TIGER_PLACE_BET("0", amount, "0")
                                 : SocketEventManager::Inst->DRAGON_TIGER_PLACE_BET("0", "0", amount);
-    Send(req);
+    gamekit::Send(req, "DT_Manager");
 }

@@ -28,11 +28,11 @@ modules::Scene Module() {
         // The reveal sequence belongs to the table, so it ends when the table goes.
         {"DRAGON_TIGER_START_SPIN", Call(&DT_Manager::START_SPIN)},
         {"DRAGON_TIGER_WINNER_DECLARE", Call(&DT_Manager::WINNER_DECLARE)},
-        {"DRAGON_TIGER_WINNERS_INFO", Call(&DT_Manager::WinCoinMove_To_Winner)},
-        {"DRAGON_TIGER_BET_INFO", Call(&DT_Manager::BET_INFO)},
-        {"DRAGON_TIGER_JOIN_USERS", Call(&DT_Manager::SEAT_USER)},
-        {"DRAGON_TIGER_LEAVE_USERS", Call(&DT_Manager::LEAVE_USER)},
-        {"DRAGON_TIGER_JOINED_USER_LISTS", Call(&DT_Online_User_Manager::SET_ONLINE_USER_LIST)},
+        {"DRAGON_TIGER_WINNERS_INFO", Call<DT_Manager>(&DT_Manager::WinCoinMove_To_Winner)},
+        {"DRAGON_TIGER_BET_INFO", Call<DT_Manager>(&DT_Manager::BET_INFO)},
+        {"DRAGON_TIGER_JOIN_USERS", Call<DT_Manager>(&DT_Manager::SEAT_USER)},
+        {"DRAGON_TIGER_LEAVE_USERS", Call<DT_Manager>(&DT_Manager::LEAVE_USER)},
+        {"DRAGON_TIGER_JOINED_USER_LISTS", Call<DT_Online_User_Manager>(&DT_Online_User_Manager::SET_ONLINE_USER_LIST)},
         {"DRAGON_TIGER_RESULT_HISTORY", Call(&DT_Full_HistoryManager::SET_DATA)},
     };
     // The player's panel shows the balance the server totals.

@@ -1,30 +1,10 @@
 #pragma once
-// The panel listing everyone at the table.
-#include <functional>
-#include <vector>
+// The panel listing everyone at the table (the kit's): the list button and
+// the close button click; "DRAGON_TIGER_JOINED_USER_LISTS" asks for the list.
+#include "games/common/named.h"
+#include "games/table/online_users.h"
 
-#include "platform/json/json.h"
-#include "platform/scene/node.h"
-#include "platform/timer/scheduler.h"
-
-class DT_ScrollList;
-
-class DT_Online_User_Manager : public tv::Behaviour {
+class DT_Online_User_Manager : public gamekit::Named<DT_Online_User_Manager, tablekit::OnlineUsers> {
 public:
-    static DT_Online_User_Manager* Inst;
-
-    std::function<tv::Node*(tv::Node* parent)> PFB_Online_User;  // row template
-    tv::Node* DataParent = nullptr;
-    DT_ScrollList* List = nullptr;
-    std::vector<tv::Node*> UserCellList;
-    tv::Node* Panel = nullptr;
-
-    ~DT_Online_User_Manager() override;
-    void Awake() override;
-
-    void SET_ONLINE_USER_LIST(const Json& data);
-    void BTN_CLOSE();
-
-private:
-    tv::Task Fill(Json users);
+    DT_Online_User_Manager();
 };

@@ -1,39 +1,21 @@
 #pragma once
-// The seats, the player's own panel, the table's artwork lists, and the bet
-// broadcast that draws every chip on the table.
+// The six seats, the player's own panel and the bet broadcast that draws
+// every chip on the table (the kit's seat manager), with the table's three
+// betting areas and its card artwork lists.
+//
+// A chip lands within 1.1 scene units of its area's chip point, or of the
+// area itself when it comes from a seat.
 #include <string>
 #include <vector>
 
-#include "platform/json/json.h"
-#include "platform/scene/node.h"
+#include "games/common/named.h"
+#include "games/table/seat_manager.h"
 
-class DT_Player;
-class DT_Circle_Anim;
-class IMGLoader;
-
-class DT_PlayerManager : public tv::Behaviour {
+class DT_PlayerManager : public gamekit::Named<DT_PlayerManager, tablekit::SeatManager> {
 public:
-    static DT_PlayerManager* Inst;
-
-    std::vector<DT_Player*> Player_Bot_List;  // the six seats, in seat order
-    tv::Ref<DT_Player> Chal_Player;           // the latest bettor's seat
-
-    // The player's own panel.
-    tv::Node* Txt_MyUserName = nullptr;
-    tv::Node* Txt_MyUser_Chips = nullptr;
-    IMGLoader* User_Pic = nullptr;
-    tv::Node* User_Vip_Ring = nullptr;
-    tv::Node* TxtPlusMinus = nullptr;
-    tv::Node* Win_Plus_Minus_Anim = nullptr;
-    DT_Circle_Anim* WinCircleANim = nullptr;
-    double WinOrLose_Chips = 0;
-    bool Played_Chips = false;
-
-    // Artwork.
-    std::string EmptySeat_Sprite;
+    // Card artwork.
     std::vector<std::string> Card_List;  // card ids that have artwork
     std::string BackCard;
-    std::vector<std::string> Chips_Sprite_List;  // chip artwork by amount text
 
     // Betting areas, and one chip point in each.
     tv::Node* DragonBox = nullptr;
@@ -43,23 +25,14 @@ public:
     tv::Node* Tie_Coin_Local_OBJ = nullptr;
     tv::Node* Tiger_Coin_Local_OBJ = nullptr;
 
-    ~DT_PlayerManager() override;
-    void Awake() override;
+    DT_PlayerManager();
 
-    void SET_PLAYER_DATA(const Json& data);
-    void REFRESH_PLAYER_DATA(const Json& data);
-    void PLAYER_CHAAL(const Json& data);
-    void Play_DiductionAnimation();
-    void Update_Win_Loss_Chips();
-    // "UPDATED_WALLET" in this scene: the player's balance.
-    void SET_WALLET(double total);
-
-    // The area a bet names and its chip point; nullptr for an unknown side.
-    tv::Node* AreaOf(const std::string& side) const;
+    // The area a bet names ("dragon", "tie", "tiger") and its chip point;
+    // nullptr for an unknown side.
+    tv::Node* AreaOf(const std::string& side) const override;
     tv::Node* ChipPointOf(const std::string& side) const;
+    tv::Node* LandingPoint(const std::string& side, bool fromSeat) const override;
 
-private:
-    // One chip token from `origin` to a random point around the area.
-    void ChipFlight(const std::string& side, const std::string& amountText, tv::Node* origin, tv::Node* animator,
-                    bool fromSeat);
+protected:
+    void ShowTotals(const Json& bet) override;
 };

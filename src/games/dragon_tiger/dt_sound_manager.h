@@ -1,41 +1,23 @@
 #pragma once
-// The Dragon Tiger scene's audio: music, effects, and a secondary effects
-// source for sounds that are stopped on their own (closing seconds, roars).
-#include <string>
-#include <vector>
+// The Dragon Tiger scene's audio: the kit's three sources (music, effects,
+// secondary effects for the closing seconds and the roars) with the game's
+// effect numbers.
+#include "games/common/named.h"
+#include "games/common/sound_manager.h"
 
-#include "platform/audio/audio_source.h"
-#include "platform/scene/node.h"
+// The game's effect numbers (effect 2 is not played).
+namespace dt_sfx {
+inline constexpr int Click = 0;
+inline constexpr int Cards = 1;       // the reveal
+inline constexpr int DragonRoar = 3;  // secondary source
+inline constexpr int TigerRoar = 4;   // secondary source
+inline constexpr int Payout = 5;
+inline constexpr int Chip = 6;     // on the table's chip source, overlapping
+inline constexpr int Closing = 7;  // secondary source, the countdown below 4 s
+inline constexpr gamekit::Effect kClick{Click};
+}  // namespace dt_sfx
 
-class DT_SoundManager : public tv::Behaviour {
+class DT_SoundManager : public gamekit::Named<DT_SoundManager, gamekit::SoundManager> {
 public:
-    static DT_SoundManager* Inst;
-
-    std::vector<std::string> BG;   // music clips
-    std::vector<std::string> SFX;  // effect clips; index = effect number
-    tv::AudioSource* BGAudio = nullptr;
-    tv::AudioSource* SFXAudio = nullptr;
-    tv::AudioSource* SFX_OHERS = nullptr;
-
-    ~DT_SoundManager() override;
-    void Awake() override;
-    void Start() override;
-
-    void PlayBG(int clip);
-    void PlaySFX(int effect);
-    void PlaySFX_Others(int effect);
-    void StopBG();
-    void StopSFX();
-    void StopOTHER_SFX();
-
-    // The effect's clip name, or "" (and a log line) for an unknown number.
-    std::string EffectClip(int effect) const;
+    DT_SoundManager();
 };
-
-// Shortcuts for the scene's objects; silent when the manager is not there.
-inline void DT_PlaySFX(int effect) {
-    if (DT_SoundManager::Inst) DT_SoundManager::Inst->PlaySFX(effect);
-}
-inline void DT_PlaySFX_Others(int effect) {
-    if (DT_SoundManager::Inst) DT_SoundManager::Inst->PlaySFX_Others(effect);
-}

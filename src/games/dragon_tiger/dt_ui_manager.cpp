@@ -2,13 +2,12 @@
 
 #include "games/dragon_tiger/dt_exit_popup.h"
 #include "games/dragon_tiger/dt_manager.h"
+#include "games/dragon_tiger/dt_online_user_manager.h"
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/scene_manager.h"
-#include "session/socket_event_manager.h"
-#include "session/socket_handler.h"
 #include "session/state.h"
 
 DT_UI_Manager* DT_UI_Manager::Inst = nullptr;
@@ -86,11 +85,11 @@ void DT_UI_Manager::Active_Light_Anim(const std::string& code) {
 tv::Task DT_UI_Manager::RoarSequence(std::string code) {
     co_await tv::Wait{0.5};
     if (code == "D") {
-        DT_PlaySFX_Others(3);
+        gamekit::PlaySFX_Others(dt_sfx::DragonRoar);
         SetShown(Dragon_ROR, true);
         if (Dragon_ROR) Dragon_ROR->Anim().Play(*Dragon_ROR, "Roar");
     } else if (code == "T") {
-        DT_PlaySFX_Others(4);
+        gamekit::PlaySFX_Others(dt_sfx::TigerRoar);
         SetShown(Tiger_ROR, true);
         if (Tiger_ROR) Tiger_ROR->Anim().Play(*Tiger_ROR, "Roar");
     }
@@ -100,13 +99,10 @@ tv::Task DT_UI_Manager::RoarSequence(std::string code) {
 }
 
 void DT_UI_Manager::BTN_GROUP_LIST() {
-    DT_PlaySFX(0);
-    if (GS::Inst && Online_User_Panel) GS::Inst->iTwin_Open(Online_User_Panel);
-    if (SocketHandler::Inst && SocketEventManager::Inst)
-        SocketHandler::Inst->SendData(SocketEventManager::Inst->DRAGON_TIGER_JOINED_USER_LISTS());
+    if (DT_Online_User_Manager::Inst) DT_Online_User_Manager::Inst->Open();
 }
 
 void DT_UI_Manager::Exit_Game() {
-    DT_PlaySFX(0);
+    gamekit::PlaySFX(dt_sfx::Click);
     if (DT_Exit_Popup::Inst) DT_Exit_Popup::Inst->Open_Popup();
 }

@@ -27,7 +27,6 @@ public:
     tv::Node* Tiger_ROR = nullptr;
     tv::Node* Start_Bet_Anim = nullptr;  // animators with the state "StartBet_Anim"
     tv::Node* Stop_Bet_Anim = nullptr;
-    tv::Node* Online_User_Panel = nullptr;  // opened by BTN_GROUP_LIST
 
     ~DT_UI_Manager() override;
     void Awake() override;

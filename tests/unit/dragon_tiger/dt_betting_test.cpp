@@ -57,7 +57,7 @@ TEST(DTBets, EachBettorsChipStartsAtTheirPlaceAndLandsAroundTheArea) {
     f.Join(15, {Player("s1", 1234.5), Player("s2", 80)});
     EXPECT_EQ(f.Text("Player_0/TxtChips"), "1,234.50");
     DT_PlayerManager* pm = DT_PlayerManager::Inst;
-    DT_Player* seat = pm->Player_Bot_List[0];
+    auto* seat = pm->Player_Bot_List[0];
 
     struct Case {
         std::string user;

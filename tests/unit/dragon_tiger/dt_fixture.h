@@ -2,6 +2,7 @@
 // The Dragon Tiger scene on the fake platform, with the session objects it
 // talks to: the dispatcher that feeds it server events and a connection on
 // a fake socket that records what it sends.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "games/dragon_tiger/dt_layout.h"
 #include "games/dragon_tiger/dt_manager.h"
 #include "games/dragon_tiger/dt_module.h"
-#include "games/dragon_tiger/dt_random.h"
+#include "games/table/hub.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/scene_manager.h"
 #include "session/modules.h"
@@ -21,6 +22,7 @@
 #include "session/socket_handler.h"
 #include "session/state.h"
 #include "support/fixture.h"
+#include "ui/labels.h"
 #include "unit/packages/source_package.h"
 
 namespace dttest {
@@ -32,11 +34,17 @@ struct Options {
     int language = 0;
 };
 
+// The committed assets (the label table).
+inline std::string SourceAssets() {
+    return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "assets").lexically_normal().string();
+}
+
 struct DTFixture : tvtest::Fixture {
     pkgtest::SourcePackage package;  // the game's pictures, as if downloaded
 
     explicit DTFixture(Options o = {}) {
-        DT_Random().seed(20240611);
+        tablekit::Random().seed(20240611);
+        labels::SetAssetDir(SourceAssets());
         if (o.storeSwitches) {
             prefs.SetInt(prefkey::Music, o.music ? 1 : 0);
             prefs.SetInt(prefkey::Sound, o.sound ? 1 : 0);
@@ -59,6 +67,7 @@ struct DTFixture : tvtest::Fixture {
         rt->scenes.Load("DragonTiger");
         Frame();
     }
+    ~DTFixture() override { labels::SetAssetDir("assets"); }
 
     // A server event as it arrives on "res".
     void Event(const std::string& en, Json data) {

@@ -56,14 +56,35 @@ TEST(DTMenu, LabelsFollowTheLanguageAndTheMenuSlidesBetweenItsAnchors) {
     auto* s = DT_Settings::Inst;
     EXPECT_EQ(s->TxtM_Lobby->Txt().text, "লবি");
     EXPECT_EQ(s->TxtM_Rules->Txt().text, "নিয়ম");
-    EXPECT_EQ(s->TxtM_Music->Txt().text, "শব্দ");
-    EXPECT_EQ(s->TxtM_Sound->Txt().text, "সঙ্গীত");
+    // The lobby's words: music is music, sound is sound.
+    EXPECT_EQ(s->TxtM_Music->Txt().text, "সঙ্গীত");
+    EXPECT_EQ(s->TxtM_Sound->Txt().text, "শব্দ");
     f.Tap(f.N("Open_Manu"));
     f.Advance(0.35);
     EXPECT_EQ(s->node->WorldPosition(), f.N("BG_MAIN")->WorldPosition());
     f.Tap(f.N("Close_Manu"));
     f.Advance(0.35);
     EXPECT_EQ(s->node->WorldPosition(), f.N("SettingSource")->WorldPosition());
+}
+
+TEST(DTMenu, MusicAndSoundReadAsTheLobbysSwitchesInEveryLanguage) {
+    struct Case {
+        int language;
+        const char* music;
+        const char* sound;
+    };
+    const Case cases[] = {{0, "Music", "Sound"}, {1, "संगीत", "ध्वनि"}, {2, "موسیقی", "آواز"},
+                          {3, "সঙ্গীত", "শব্দ"},   {4, "संगीत", "आवाज"}, {5, "సంగీతం", "ధ్వని"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Options o;
+        o.language = c.language;
+        DTFixture f(o);
+        f.Frame();
+        EXPECT_EQ(f.Text("Music_ON_OFF/Txt"), c.music);
+        EXPECT_EQ(f.Text("Sound_ON_OFF/Txt"), c.sound);
+        EXPECT_EQ(labels::Text("Settings", "Txt_Music", c.language), c.music);
+    }
 }
 
 TEST(DTLeave, YesClearsTheHubSendsCloseAndGoesToTheLobbyAtOnce) {

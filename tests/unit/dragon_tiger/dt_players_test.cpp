@@ -16,7 +16,7 @@ using Status = DT_Player::Status;
 
 std::vector<std::string> SeatIds() {
     std::vector<std::string> ids;
-    for (DT_Player* p : DT_PlayerManager::Inst->Player_Bot_List) ids.push_back(p->ID);
+    for (auto* p : DT_PlayerManager::Inst->Player_Bot_List) ids.push_back(p->ID);
     return ids;
 }
 

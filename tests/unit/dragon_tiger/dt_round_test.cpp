@@ -212,7 +212,7 @@ TEST(DTBadData, MalformedEventsLeaveTheSeatsAloneAndTheTablePlaysOn) {
         }
     f.Advance(2.0);
     std::vector<std::string> ids;
-    for (DT_Player* p : DT_Manager::Inst->Total_Player_OBJ_List) ids.push_back(p->ID);
+    for (auto* p : DT_Manager::Inst->Total_Player_OBJ_List) ids.push_back(p->ID);
     EXPECT_EQ(ids, (std::vector<std::string>{"s1", "", "", "", "", ""}));
     f.Event("DRAGON_TIGER_GAME_TIMER_START", {{"game_id", "DT9"}, {"timer", 5}});
     EXPECT_EQ(f.Text("TXT_Timer_Counter"), "Start Betting : 5s");

@@ -13,7 +13,8 @@ struct Expected {
     const char* english;
 };
 
-// Every label of the lobby screens with its English text.
+// Every label of the lobby screens and of the games' menus with its English
+// text.
 const Expected kTable[] = {
     {"Settings", "TxtHeader", "Setting"},
     {"Settings", "Txt_Music", "Music"},
@@ -67,6 +68,8 @@ const Expected kTable[] = {
     {"Connection", "Txt_Settle", "{game} round {round} was settled: {amount} credited."},
     {"Connection", "Txt_Settle_Lost", "{game} round {round} was settled: your stake of {bet} was lost."},
     {"Packages", "Txt_Download_Failed", "{game} could not be downloaded. Please try again."},
+    {"GameMenu", "TxtM_Lobby", "Lobby"},
+    {"GameMenu", "TxtM_Rules", "Rules"},
 };
 
 // The first letter beyond ASCII, decoded from UTF-8 (0 when there is none).

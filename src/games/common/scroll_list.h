@@ -4,7 +4,9 @@
 // while the rows are rebuilt.
 #include "platform/scene/node.h"
 
-class DT_ScrollList : public tv::Behaviour {
+namespace gamekit {
+
+class ScrollList : public tv::Behaviour {
 public:
     tv::Node* content = nullptr;  // the rows' parent
     float rowHeight = 60;
@@ -21,3 +23,5 @@ public:
 private:
     float held_ = 0;
 };
+
+}  // namespace gamekit

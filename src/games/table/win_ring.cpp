@@ -1,14 +1,16 @@
-#include "games/dragon_tiger/dt_circle_anim.h"
+#include "games/table/win_ring.h"
 
-void DT_Circle_Anim::Awake() {
+namespace tablekit {
+
+void WinRing::Awake() {
     if (!preloader) preloader = &node->Img();
 }
 
-void DT_Circle_Anim::Update(float) {
+void WinRing::Update(float) {
     if (Showing()) node->rotation -= 5;
 }
 
-void DT_Circle_Anim::Show() {
+void WinRing::Show() {
     if (!preloader) return;
     preloader->enabled = true;
     node->scale = {1, 1};
@@ -17,8 +19,10 @@ void DT_Circle_Anim::Show() {
     Invoke("Stop_Loader", 3.0, [this] { Stop_Loader(); });
 }
 
-void DT_Circle_Anim::Stop_Loader() {
+void WinRing::Stop_Loader() {
     if (preloader) preloader->enabled = false;
     node->scale = {0, 0};
     CancelInvoke("Stop_Loader");
 }
+
+}  // namespace tablekit

@@ -1,26 +1,28 @@
-#include "games/dragon_tiger/dt_scroll_list.h"
+#include "games/common/scroll_list.h"
 
 #include <algorithm>
 
-void DT_ScrollList::Awake() {
+namespace gamekit {
+
+void ScrollList::Awake() {
     node->Scroll();
     node->clipChildren = true;
 }
 
-void DT_ScrollList::Update(float) { Layout(); }
+void ScrollList::Update(float) { Layout(); }
 
-void DT_ScrollList::SetScrolling(bool on) {
+void ScrollList::SetScrolling(bool on) {
     scrolling = on;
     held_ = node->scroll ? node->scroll->offset : 0;
 }
 
-void DT_ScrollList::ToTop() {
+void ScrollList::ToTop() {
     if (node->scroll) node->scroll->ScrollTo(0);
     held_ = 0;
     Layout();
 }
 
-void DT_ScrollList::Layout() {
+void ScrollList::Layout() {
     if (!content || !node->scroll) return;
     auto& sv = *node->scroll;
     if (!scrolling) sv.offset = held_;
@@ -39,3 +41,5 @@ void DT_ScrollList::Layout() {
         ++i;
     }
 }
+
+}  // namespace gamekit
