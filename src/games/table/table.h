@@ -67,7 +67,7 @@ public:
     tv::Node* My_User_ChalAnim = nullptr;    // animators, state "LeftPlayerChaalAnim"
     tv::Node* Chaal_Anim = nullptr;
     tv::AudioSource* Coin_Audio_Source = nullptr;
-    std::vector<Seat*> Total_Player_OBJ_List;  // the seats, in seat order
+    std::vector<Seat*> Total_Player_OBJ_List;   // the seats, in seat order
     std::vector<tv::Ref<tv::Node>> TargetList;  // payout destinations
 
     explicit Table(TablePolicy policy);
