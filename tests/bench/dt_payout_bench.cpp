@@ -60,6 +60,7 @@ void BM_DragonTigerPayoutFrame(benchmark::State& state) {
             t.Frame();
             t.rt->Render(platform.renderer());
         }
+
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         frames += 60;
         state.PauseTiming();

@@ -36,12 +36,33 @@ struct TextTexture {
     Vec2 size;  // logical pixels of the shaped text
 };
 
+// Triangles drawn once into a texture, to be drawn as one quad over `x0..x1`,
+// `y0..y1` (logical pixels). id 0: the backend does not bake.
+struct BakedShape {
+    TextureId id = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// What the last frame cost a backend that keeps the frame on screen and
+// redraws only what changed: its draw commands and the share of the screen
+// it drew again (0 when the frame equalled the one shown).
+struct FrameStats {
+    int commands = 0;
+    float redrawn = 1;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // A picture from the asset folder, e.g. "lobby/background.svg". `sizeHint`
-    // (logical pixels) lets vector pictures rasterise crisply. 0 when missing.
+    // A picture from the asset folder, e.g. "lobby/background.svg". A vector
+    // picture given `sizeHint` (logical pixels) is rasterised to fill exactly
+    // that box, so it is drawn without scaling; its TextureSize is then the
+    // hint. 0 when missing. The texture may be let go once it is no longer
+    // drawn (TextureSize turns zero): ask again.
     virtual TextureId LoadTexture(const std::string& asset, Vec2 sizeHint = {}) = 0;
+    // A picture's own size in logical pixels, without rasterising it; zero
+    // when missing.
+    virtual Vec2 PictureSize(const std::string& asset) = 0;
     // A picture decoded from downloaded bytes (PNG, JPEG). 0 when not a picture.
     virtual TextureId TextureFromBytes(const std::vector<uint8_t>& bytes) = 0;
     virtual void ReleaseTexture(TextureId id) = 0;
@@ -50,18 +71,30 @@ public:
     // Shaped text drawn white so vertex colours tint it; cached by the backend.
     // Mixed scripts are split into runs, right-to-left runs are reordered.
     virtual TextTexture Text(const std::string& utf8, const TextStyle& style) = 0;
+    // Untextured triangles in screen coordinates (a rounded panel, a circle,
+    // a gradient) drawn once into a texture kept while it is drawn: a software
+    // rasteriser then copies one quad instead of filling many triangles every
+    // frame. Colours are drawn as given; the quad's vertex alpha fades it.
+    virtual BakedShape Bake(const Vertex* v, int nv, const int* idx, int ni) {
+        (void)v, (void)nv, (void)idx, (void)ni;
+        return {};
+    }
     virtual void Begin(Color clear) = 0;
     virtual void Draw(TextureId tex, const Vertex* v, int nv, const int* idx, int ni) = 0;
     // Clip later draws to an axis-aligned logical rectangle; nullptr clears.
     virtual void Clip(const float* xywh) = 0;
     virtual void End() = 0;
     virtual bool Screenshot(const std::string& pngPath) = 0;
+    virtual FrameStats LastFrame() const { return {}; }
+    // The next frame is drawn in full, nothing taken from what was drawn before.
+    virtual void Invalidate() {}
 };
 
 // Draws nothing; text sizes are estimated. For logic tests.
 class NullRenderer : public Renderer {
 public:
     TextureId LoadTexture(const std::string&, Vec2 sizeHint = {}) override;
+    Vec2 PictureSize(const std::string& asset) override { return asset.empty() ? Vec2{} : Vec2{64, 64}; }
     TextureId TextureFromBytes(const std::vector<uint8_t>& bytes) override;
     void ReleaseTexture(TextureId) override {}
     Vec2 TextureSize(TextureId) override { return {64, 64}; }

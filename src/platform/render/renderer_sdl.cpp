@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/packages/asset_path.h"
+#include "platform/render/svg_size.h"
 
 namespace tv {
 
@@ -17,6 +18,8 @@ namespace {
 constexpr size_t kTextEntries = 1024;
 constexpr size_t kTextBytes = 64u << 20;  // pixels of shaped text kept
 constexpr size_t kBatchVerts = 16384;
+constexpr size_t kBakedBytes = 24u << 20;  // pixels of baked shapes kept
+constexpr uint64_t kBakedFrames = 600;     // a baked shape not drawn for this long goes
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/noto/";
 
 const char* FontFamily(text::Script s) {
@@ -45,6 +48,13 @@ bool SafeAssetName(const std::string& a) {
     return a.find("..") == std::string::npos && a.find('\0') == std::string::npos;
 }
 
+// FNV-1a over 32-bit words: the frame's geometry is hashed as it is recorded.
+inline uint64_t HashWords(uint64_t h, const void* data, size_t bytes) {
+    const auto* w = static_cast<const uint32_t*>(data);
+    for (size_t i = 0; i < bytes / 4; ++i) h = (h ^ w[i]) * 0x100000001b3ull;
+    return h;
+}
+
 uint8_t Channel(float c) { return static_cast<uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
 
 // Shaped runs are white; only their coverage matters. Combining the alpha
@@ -66,6 +76,31 @@ void CompositeAlpha(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
             d[dx] = (a << 24) | 0x00ffffffu;
         }
     }
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    const Sint64 size = SDL_RWsize(rw);
+    bool ok = size >= 0 && size < (64 << 20);
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = SDL_RWread(rw, out.data(), 1, out.size()) == out.size();
+    }
+    SDL_RWclose(rw);
+    return ok;
+}
+
+// No pixel lets what lies below show through.
+bool Opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return !s->format->palette && SDL_HasColorKey(s) != SDL_TRUE;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
 }
 
 // First and one-past-last rows holding any ink.
@@ -157,6 +192,7 @@ Vec2 SdlRenderer::ToLogical(float wx, float wy) const {
 
 bool SdlRenderer::EnsureTarget() {
     if (target_ && targetW_ == box_.w && targetH_ == box_.h) return true;
+    valid_ = false;
     if (target_) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
@@ -188,84 +224,238 @@ void SdlRenderer::BindTarget() {
     }
 }
 
+void SdlRenderer::Invalidate() {
+    valid_ = false;
+    presentNeeded_ = true;
+}
+
 void SdlRenderer::Begin(Color clear) {
     ++frame_;
     RefreshOutput();
-    bool haveTarget = EnsureTarget();
-    if (!haveTarget) {
-        SDL_SetRenderTarget(r_, nullptr);
-        SDL_RenderSetScale(r_, 1, 1);
-        SDL_RenderSetViewport(r_, nullptr);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
-    }
-    BindTarget();
-    SDL_RenderSetClipRect(r_, nullptr);
-    // The frame is opaque: a screenshot never comes out see-through.
-    SDL_SetRenderDrawColor(r_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-    if (haveTarget) {
-        SDL_RenderClear(r_);
-    } else {
-        SDL_FRect all{0, 0, kDesignWidth, kDesignHeight};
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRectF(r_, &all);
-    }
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    inFrame_ = true;
-}
-
-void SdlRenderer::Flush() {
-    if (idx_.empty()) return;
-    if (SDL_RenderGeometry(r_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                           static_cast<int>(idx_.size())) != 0) {
-        static bool warned = false;
-        if (!warned) log::Line(std::string("render: geometry refused: ") + SDL_GetError());
-        warned = true;
-    }
+    EnsureTarget();
+    cmds_.clear();
+    groups_.clear();
     verts_.clear();
     idx_.clear();
+    damage_.Begin();
+    clipped_ = false;
+    ran_ = 0;
+    drawn_ = false;
+    clearColor_ = (uint32_t{Channel(clear.r)} << 16) | (uint32_t{Channel(clear.g)} << 8) | Channel(clear.b);
+    inFrame_ = true;
 }
 
 void SdlRenderer::Draw(TextureId tex, const Vertex* v, int nv, const int* idx, int ni) {
     if (!v || !idx || nv <= 0 || ni < 3) return;
-    SDL_Texture* t = nullptr;
     if (tex) {
         auto it = tex_.find(tex);
         if (it == tex_.end() || !it->second.tex) return;  // released or never made: draw nothing
-        t = it->second.tex;
     }
     for (int i = 0; i < ni; ++i)
         if (idx[i] < 0 || idx[i] >= nv) return;  // one bad index would make SDL refuse the whole batch
-    if (!idx_.empty() && (t != batchTex_ || verts_.size() + nv > kBatchVerts)) Flush();
-    batchTex_ = t;
-    const int base = static_cast<int>(verts_.size());
+    const bool sameClip =
+        !cmds_.empty() && cmds_.back().clipped == clipped_ && (!clipped_ || SDL_RectEquals(&cmds_.back().clip, &clip_));
+    if (cmds_.empty() || cmds_.back().tex != tex || !sameClip || cmds_.back().nv + nv > kBatchVerts) {
+        Cmd c;
+        c.tex = tex;
+        c.v0 = static_cast<uint32_t>(verts_.size());
+        c.i0 = static_cast<uint32_t>(idx_.size());
+        c.g0 = static_cast<uint32_t>(groups_.size());
+        c.clip = clip_;
+        c.clipped = clipped_;
+        cmds_.push_back(c);
+    }
+    Cmd& c = cmds_.back();
+    const int base = static_cast<int>(c.nv);
+    const size_t firstVert = verts_.size();
     for (int i = 0; i < nv; ++i) {
         const Vertex& s = v[i];
-        verts_.push_back(SDL_Vertex{{s.pos.x, s.pos.y},
-                                    {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
-                                    {s.uv.x, s.uv.y}});
+        SDL_Vertex out{{s.pos.x, s.pos.y},
+                       {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
+                       {s.uv.x, s.uv.y}};
+        c.blend |= out.color.a != 255;
+        verts_.push_back(out);
     }
-    for (int i = 0; i < ni - ni % 3; ++i) idx_.push_back(base + idx[i]);
+    // Triangles that share a vertex with the one before form one piece (a
+    // quad, a fan, a band): the unit of damage, and never split when only
+    // part of the screen is drawn again, so SDL sees the same quads.
+    const SDL_Vertex* vs = verts_.data() + firstVert;
+    uint64_t seed = 0xcbf29ce484222325ull ^ tex;
+    if (clipped_) seed = HashWords(seed, &clip_, sizeof clip_);
+    const int tris = ni / 3;
+    FrameDamage::Piece piece;
+    Group g{};
+    auto close = [&] {
+        if (clipped_) {
+            g.x0 = std::max(g.x0, float(clip_.x)), g.y0 = std::max(g.y0, float(clip_.y));
+            g.x1 = std::min(g.x1, float(clip_.x + clip_.w)), g.y1 = std::min(g.y1, float(clip_.y + clip_.h));
+        }
+        piece.x0 = g.x0, piece.y0 = g.y0, piece.x1 = g.x1, piece.y1 = g.y1;
+        damage_.Add(piece);
+        groups_.push_back(g);
+        c.x0 = std::min(c.x0, g.x0), c.y0 = std::min(c.y0, g.y0);
+        c.x1 = std::max(c.x1, g.x1), c.y1 = std::max(c.y1, g.y1);
+        ++c.ng;
+    };
+    for (int t = 0; t < tris; ++t) {
+        const int* k = idx + 3 * t;
+        const bool joins = t > 0 && (k[0] == k[-3] || k[0] == k[-2] || k[0] == k[-1] || k[1] == k[-3] ||
+                                     k[1] == k[-2] || k[1] == k[-1] || k[2] == k[-3] || k[2] == k[-2] || k[2] == k[-1]);
+        if (!joins) {
+            if (t > 0) close();
+            g = Group{static_cast<uint32_t>(idx_.size()), 0, 1e9f, 1e9f, -1e9f, -1e9f};
+            piece.hash = seed;
+        }
+        for (int j = 0; j < 3; ++j) {
+            const SDL_Vertex& p = vs[k[j]];
+            piece.hash = HashWords(piece.hash, &p, sizeof p);
+            g.x0 = std::min(g.x0, p.position.x), g.y0 = std::min(g.y0, p.position.y);
+            g.x1 = std::max(g.x1, p.position.x), g.y1 = std::max(g.y1, p.position.y);
+            idx_.push_back(base + k[j]);
+        }
+        g.ni += 3;
+    }
+    close();
+    c.nv += static_cast<uint32_t>(nv);
+    c.ni += static_cast<uint32_t>(3 * tris);
+    static_assert(sizeof(SDL_Vertex) % 4 == 0);
 }
 
 void SdlRenderer::Clip(const float* xywh) {
-    Flush();
     if (!xywh) {
-        SDL_RenderSetClipRect(r_, nullptr);
+        clipped_ = false;
         return;
     }
     float x0 = std::floor(xywh[0]), y0 = std::floor(xywh[1]);
     float x1 = std::ceil(xywh[0] + std::max(0.f, xywh[2])), y1 = std::ceil(xywh[1] + std::max(0.f, xywh[3]));
     SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     if (r.w <= 0 || r.h <= 0) r = {-10, -10, 1, 1};  // empty: nothing may draw (an empty rect would mean "no clip")
-    SDL_RenderSetClipRect(r_, &r);
+    clip_ = r;
+    clipped_ = true;
+}
+
+SDL_Texture* SdlRenderer::Prepare(const Cmd& c) {
+    auto it = tex_.find(c.tex);
+    if (it == tex_.end() || !it->second.tex) return nullptr;
+    Tex& rec = it->second;
+    // A picture without see-through pixels, drawn opaque, is copied rather
+    // than blended.
+    const bool blend = !rec.opaque || c.blend;
+    if (blend != rec.blending) {
+        SDL_SetTextureBlendMode(rec.tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        rec.blending = blend;
+    }
+    return rec.tex;
+}
+
+void SdlRenderer::Run(size_t from, size_t to) {
+    bool clipped = false;
+    SDL_Rect clip{};
+    SDL_RenderSetClipRect(r_, nullptr);
+    for (size_t i = from; i < to && i < cmds_.size(); ++i) {
+        const Cmd& c = cmds_[i];
+        if (c.clipped != clipped || (c.clipped && !SDL_RectEquals(&c.clip, &clip))) {
+            clipped = c.clipped;
+            clip = c.clip;
+            SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
+        }
+        SDL_Texture* t = nullptr;
+        if (c.tex && !(t = Prepare(c))) continue;
+        if (SDL_RenderGeometry(r_, t, verts_.data() + c.v0, static_cast<int>(c.nv), idx_.data() + c.i0,
+                               static_cast<int>(c.ni)) != 0) {
+            static bool warned = false;
+            if (!warned) log::Line(std::string("render: geometry refused: ") + SDL_GetError());
+            warned = true;
+        }
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void SdlRenderer::Redraw(const DamageRect& a) {
+    const SDL_Rect area{a.x, a.y, a.w, a.h};
+    // Pieces this close to the area may still reach into it.
+    const float x0 = a.x - 2.f, y0 = a.y - 2.f, x1 = a.x + a.w + 2.f, y1 = a.y + a.h + 2.f;
+    SDL_RenderSetClipRect(r_, &area);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, (clearColor_ >> 16) & 0xff, (clearColor_ >> 8) & 0xff, clearColor_ & 0xff, 255);
+    SDL_RenderFillRect(r_, &area);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    for (const Cmd& c : cmds_) {
+        if (c.x1 < x0 || c.x0 > x1 || c.y1 < y0 || c.y0 > y1) continue;
+        SDL_Rect clip = area;
+        if (c.clipped && !SDL_IntersectRect(&c.clip, &area, &clip)) continue;
+        picked_.clear();
+        for (uint32_t gi = c.g0; gi < c.g0 + c.ng; ++gi) {
+            const Group& g = groups_[gi];
+            if (g.x1 < x0 || g.x0 > x1 || g.y1 < y0 || g.y0 > y1) continue;
+            picked_.insert(picked_.end(), idx_.begin() + g.i0, idx_.begin() + g.i0 + g.ni);
+        }
+        if (picked_.empty()) continue;
+        SDL_Texture* t = nullptr;
+        if (c.tex && !(t = Prepare(c))) continue;
+        SDL_RenderSetClipRect(r_, &clip);
+        SDL_RenderGeometry(r_, t, verts_.data() + c.v0, static_cast<int>(c.nv), picked_.data(),
+                           static_cast<int>(picked_.size()));
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void SdlRenderer::Flush() {
+    if (drawn_) {
+        // Drawn after a screenshot in the same frame: on top of what is there.
+        if (ran_ < cmds_.size()) {
+            BindTarget();
+            Run(ran_, cmds_.size());
+        }
+        ran_ = cmds_.size();
+        return;
+    }
+    drawn_ = true;
+    const size_t n = cmds_.size();
+    ran_ = n;
+    stats_ = FrameStats{static_cast<int>(n), 1.f};
+    auto clear = [&] {
+        SDL_SetRenderDrawColor(r_, (clearColor_ >> 16) & 0xff, (clearColor_ >> 8) & 0xff, clearColor_ & 0xff, 255);
+    };
+    if (!target_) {
+        damage_.Forget();
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_RenderSetScale(r_, 1, 1);
+        SDL_RenderSetViewport(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        BindTarget();
+        SDL_FRect all{0, 0, kDesignWidth, kDesignHeight};
+        clear();
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(r_, &all);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        Run(0, n);
+        return;
+    }
+    damage_.Compare(!valid_ || clearColor_ != shownClear_);
+    stats_.redrawn = damage_.area();
+    if (damage_.none()) return;
+    BindTarget();
+    // Partial redraws need tiles that fall on whole output pixels.
+    const bool wholePixels = targetW_ % 1280 == 0 && targetW_ / 1280 == targetH_ / 720 && targetH_ % 720 == 0;
+    if (damage_.full() || !wholePixels) {
+        clear();
+        SDL_RenderClear(r_);
+        Run(0, n);
+        stats_.redrawn = 1;
+    } else {
+        for (const DamageRect& a : damage_.rects()) Redraw(a);
+    }
+    shownClear_ = clearColor_;
+    valid_ = true;
 }
 
 void SdlRenderer::End() {
     Flush();
+    const bool drew = stats_.redrawn > 0;
     inFrame_ = false;
     if (!target_) {
-        SDL_RenderSetClipRect(r_, nullptr);
         if (!headless_) SDL_RenderPresent(r_);
         SDL_RenderSetScale(r_, 1, 1);
         SDL_RenderSetViewport(r_, nullptr);
@@ -274,9 +464,11 @@ void SdlRenderer::End() {
     SDL_SetRenderTarget(r_, nullptr);
     if (headless_) {
         // Nobody looks at a headless window; drawing is finished all the same.
-        SDL_RenderFlush(r_);
+        if (drew) SDL_RenderFlush(r_);
         return;
     }
+    if (!drew && !presentNeeded_) return;  // the window already shows this frame
+    presentNeeded_ = false;
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     SDL_Rect dst{box_.x, box_.y, targetW_, targetH_};
@@ -285,7 +477,7 @@ void SdlRenderer::End() {
 }
 
 bool SdlRenderer::Screenshot(const std::string& pngPath) {
-    Flush();
+    if (inFrame_) Flush();
     SDL_Texture* bound = SDL_GetRenderTarget(r_);
     int w, h;
     if (target_) {
@@ -319,7 +511,7 @@ bool SdlRenderer::Screenshot(const std::string& pngPath) {
 
 // ---------------------------------------------------------------- textures
 
-TextureId SdlRenderer::Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string asset) {
+TextureId SdlRenderer::Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string asset, bool opaque) {
     TextureId id = next_++;
     if (!next_) next_ = 1;
     Tex rec;
@@ -327,12 +519,14 @@ TextureId SdlRenderer::Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string 
     rec.logical = logical;
     rec.kind = kind;
     rec.asset = std::move(asset);
+    rec.opaque = opaque;
     SDL_QueryTexture(t, nullptr, nullptr, &rec.pxW, &rec.pxH);
     tex_[id] = std::move(rec);
     return id;
 }
 
-SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed) {
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed, bool* opaque) {
+    if (opaque) *opaque = false;
     if (!s) return nullptr;
     SDL_Surface* use = s;
     SDL_Surface* scaled = nullptr;
@@ -359,6 +553,7 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed) {
             use = shrunk;
         }
     }
+    if (opaque) *opaque = Opaque(use);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r_, use);
     if (shrunk) SDL_FreeSurface(shrunk);
     if (scaled) SDL_FreeSurface(scaled);
@@ -379,71 +574,117 @@ SDL_Surface* SdlRenderer::LoadAssetSurface(const std::string& asset, bool svg, i
         return nullptr;
     }
     if (!svg) return IMG_Load(path.c_str());
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pxW, pxH);
-    SDL_RWclose(rw);
+    std::string text;
+    if (!ReadFile(path, text)) {
+        SDL_SetError("cannot read %s", path.c_str());
+        return nullptr;
+    }
+    SDL_Surface* s = nullptr;
+    if (pxW > 0 && pxH > 0) {
+        // Declared at the wanted size, the picture comes out of the vector
+        // rasteriser exactly that size and needs no scaling when drawn.
+        std::string sized = svg::SizedTo(text, pxW, pxH);
+        if (!sized.empty()) {
+            SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+            s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+            if (rw) SDL_RWclose(rw);
+        }
+    }
+    if (!s) {
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(std::min<size_t>(text.size(), INT32_MAX)));
+        if (!rw) return nullptr;
+        s = IMG_LoadSizedSVG_RW(rw, pxW, pxH);
+        SDL_RWclose(rw);
+    }
+    if (s && pxW > 0 && pxH > 0 && (s->w != pxW || s->h != pxH)) {
+        // A root the rewrite could not read: stretch the raster instead.
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, pxW, pxH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (exact && conv && SDL_SoftStretchLinear(conv, nullptr, exact, nullptr) == 0) {
+            SDL_FreeSurface(s);
+            s = exact;
+            exact = nullptr;
+        }
+        if (exact) SDL_FreeSurface(exact);
+        if (conv) SDL_FreeSurface(conv);
+    }
     return s;
 }
 
-TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
+SdlRenderer::AssetEntry* SdlRenderer::Asset(const std::string& asset) {
     auto it = assets_.find(asset);
-    if (it == assets_.end()) {
-        AssetEntry e;
-        e.svg = EndsWithNoCase(asset, ".svg");
-        if (!SafeAssetName(asset)) {
-            log::Line("image refused: " + asset);
+    if (it != assets_.end()) return &it->second;
+    AssetEntry e;
+    e.svg = EndsWithNoCase(asset, ".svg");
+    const std::string path = SafeAssetName(asset) ? AssetFilePath(assetDir_ + "/images", "images", asset) : "";
+    if (!SafeAssetName(asset)) {
+        log::Line("image refused: " + asset);
+        e.missing = true;
+    } else if (e.svg) {
+        // The size the picture declares, read without rasterising it.
+        std::string text;
+        float w = 0, h = 0;
+        if (path.empty() || !ReadFile(path, text)) {
+            log::Line("image missing: " + assetDir_ + "/images/" + asset);
+            e.missing = true;
+        } else if (svg::NaturalSize(text, w, h)) {
+            e.natW = static_cast<int>(std::ceil(w)), e.natH = static_cast<int>(std::ceil(h));
+        }
+    }
+    if (!e.missing && e.natW <= 0) {
+        // A bitmap, or an SVG whose root does not say its size: decode it
+        // and keep the natural raster.
+        SDL_Surface* s = LoadAssetSurface(asset, e.svg, 0, 0);
+        if (!s) {
+            log::Line("image missing: " + assetDir_ + "/images/" + asset + " (" + SDL_GetError() + ")");
             e.missing = true;
         } else {
-            SDL_Surface* s = LoadAssetSurface(asset, e.svg, 0, 0);
-            if (!s) {
-                log::Line("image missing: " + assetDir_ + "/images/" + asset + " (" + SDL_GetError() + ")");
-                e.missing = true;
-            } else {
-                e.natW = s->w, e.natH = s->h;
-                if (!e.svg || (hint.x <= 0 && hint.y <= 0)) {
-                    // The natural size is what we just decoded: keep it.
-                    SDL_Texture* t = MakeTexture(s, true);
-                    if (t) e.sizes.push_back({0, Add(t, {float(s->w), float(s->h)}, Kind::Asset, asset)});
-                }
-                SDL_FreeSurface(s);
-            }
+            e.natW = s->w, e.natH = s->h;
+            bool opaque = false;
+            SDL_Texture* t = MakeTexture(s, true, &opaque);
+            if (t) e.sizes.push_back({0, Add(t, {float(s->w), float(s->h)}, Kind::Asset, asset, opaque)});
+            SDL_FreeSurface(s);
         }
-        it = assets_.emplace(asset, std::move(e)).first;
     }
-    AssetEntry& e = it->second;
-    if (e.missing || e.natW <= 0 || e.natH <= 0) return 0;
+    if (e.natW <= 0 || e.natH <= 0) e.missing = true;
+    return &assets_.emplace(asset, std::move(e)).first->second;
+}
 
-    int bucket = 0;
+TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
+    AssetEntry& e = *Asset(asset);
+    if (e.missing) return 0;
+    uint64_t key = 0;
     Vec2 logical{float(e.natW), float(e.natH)};
     int pxW = 0, pxH = 0;
-    if (e.svg && (hint.x > 0 || hint.y > 0)) {
-        // Cover the hinted box at the picture's own aspect, in output pixels,
-        // rounded up so near sizes share one raster.
-        float k = std::max(hint.x > 0 ? hint.x / e.natW : 0.f, hint.y > 0 ? hint.y / e.natH : 0.f);
-        if (!std::isfinite(k) || k <= 0) k = 1;
-        logical = {e.natW * k, e.natH * k};
-        float want = std::min(logical.x * box_.scale, static_cast<float>(maxTexture_));
-        bucket = std::max(16, static_cast<int>(std::ceil(want / 16.f)) * 16);
-        pxW = bucket;
-        pxH = std::max(1, static_cast<int>(std::lround(static_cast<double>(bucket) * e.natH / e.natW)));
-        if (pxH > maxTexture_) {
-            pxW = std::max(1, static_cast<int>(static_cast<double>(pxW) * maxTexture_ / pxH));
-            pxH = maxTexture_;
+    if (e.svg && (hint.x > 0 || hint.y > 0) && std::isfinite(hint.x) && std::isfinite(hint.y)) {
+        // Exactly the hinted box in output pixels; a missing side follows
+        // the picture's aspect.
+        logical = {hint.x > 0 ? hint.x : hint.y * e.natW / e.natH, hint.y > 0 ? hint.y : hint.x * e.natH / e.natW};
+        const float sx = target_ ? targetW_ / kDesignWidth : box_.scale;
+        const float sy = target_ ? targetH_ / kDesignHeight : box_.scale;
+        pxW = std::max(1, static_cast<int>(std::lround(logical.x * sx)));
+        pxH = std::max(1, static_cast<int>(std::lround(logical.y * sy)));
+        if (pxW > maxTexture_ || pxH > maxTexture_) {
+            const double k = std::min(double(maxTexture_) / pxW, double(maxTexture_) / pxH);
+            pxW = std::max(1, static_cast<int>(pxW * k)), pxH = std::max(1, static_cast<int>(pxH * k));
         }
+        key = (static_cast<uint64_t>(pxW) << 32) | static_cast<uint32_t>(pxH);
     }
-    for (auto& [b, id] : e.sizes)
-        if (b == bucket) return id;
+    for (auto& [k, id] : e.sizes)
+        if (k == key && (tex_.count(id) || !id)) return id;
     SDL_Surface* s = LoadAssetSurface(asset, e.svg, pxW, pxH);
-    SDL_Texture* t = MakeTexture(s, true);
+    bool opaque = false;
+    SDL_Texture* t = MakeTexture(s, true, &opaque);
     if (s) SDL_FreeSurface(s);
-    if (!t) {
-        e.sizes.push_back({bucket, 0});
-        return 0;
-    }
-    TextureId id = Add(t, logical, Kind::Asset, asset);
-    e.sizes.push_back({bucket, id});
+    TextureId id = t ? Add(t, logical, Kind::Asset, asset, opaque) : 0;
+    std::erase_if(e.sizes, [&](auto& p) { return p.first == key; });
+    e.sizes.push_back({key, id});
     return id;
+}
+
+Vec2 SdlRenderer::PictureSize(const std::string& asset) {
+    const AssetEntry& e = *Asset(asset);
+    return e.missing ? Vec2{} : Vec2{float(e.natW), float(e.natH)};
 }
 
 TextureId SdlRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
@@ -457,9 +698,10 @@ TextureId SdlRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
         return 0;
     }
     Vec2 logical{float(s->w), float(s->h)};
-    SDL_Texture* t = MakeTexture(s, true);
+    bool opaque = false;
+    SDL_Texture* t = MakeTexture(s, true, &opaque);
     SDL_FreeSurface(s);
-    return t ? Add(t, logical, Kind::Owned) : 0;
+    return t ? Add(t, logical, Kind::Owned, {}, opaque) : 0;
 }
 
 void SdlRenderer::ReleaseTexture(TextureId id) {
@@ -467,7 +709,6 @@ void SdlRenderer::ReleaseTexture(TextureId id) {
     // Pictures from the asset folder and shaped text are shared through their
     // caches; only a picture made from downloaded bytes belongs to its caller.
     if (it == tex_.end() || it->second.kind != Kind::Owned) return;
-    Flush();
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     tex_.erase(it);
 }
@@ -478,10 +719,10 @@ Vec2 SdlRenderer::TextureSize(TextureId id) {
 }
 
 void SdlRenderer::DeviceReset() {
-    Flush();
     log::Line("render: device reset, reloading pictures");
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
+    Invalidate();
     for (auto& e : textLru_) {
         auto it = tex_.find(e.tt.id);
         if (it != tex_.end()) {
@@ -492,17 +733,129 @@ void SdlRenderer::DeviceReset() {
     textLru_.clear();
     textIndex_.clear();
     textBytes_ = 0;
+    for (auto& [key, e] : baked_) {
+        auto it = tex_.find(e.id);
+        if (it != tex_.end()) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            tex_.erase(it);
+        }
+    }
+    baked_.clear();
+    bakedBytes_ = 0;
     for (auto& [id, t] : tex_) {
         if (t.kind != Kind::Asset) continue;
         auto a = assets_.find(t.asset);
         bool svg = a != assets_.end() && a->second.svg;
         SDL_Surface* s = LoadAssetSurface(t.asset, svg, svg ? t.pxW : 0, svg ? t.pxH : 0);
-        SDL_Texture* nt = MakeTexture(s, true);
+        bool opaque = false;
+        SDL_Texture* nt = MakeTexture(s, true, &opaque);
         if (s) SDL_FreeSurface(s);
         if (nt) {
             if (t.tex) SDL_DestroyTexture(t.tex);
             t.tex = nt;
+            t.opaque = opaque;
+            t.blending = true;
         }
+    }
+}
+
+// ---------------------------------------------------------------- shapes
+
+BakedShape SdlRenderer::Bake(const Vertex* v, int nv, const int* idx, int ni) {
+    if (!v || !idx || nv <= 0 || ni < 3 || !target_) return {};
+    for (int i = 0; i < ni; ++i)
+        if (idx[i] < 0 || idx[i] >= nv) return {};
+    // Baked in output pixels from a whole-pixel corner, so the triangles
+    // cover the same pixels as when drawn in place.
+    const float sx = targetW_ / kDesignWidth, sy = targetH_ / kDesignHeight;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < nv; ++i) {
+        const float px = v[i].pos.x * sx, py = v[i].pos.y * sy;
+        if (!std::isfinite(px) || !std::isfinite(py)) return {};
+        x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+    }
+    x0 = std::floor(x0), y0 = std::floor(y0), x1 = std::ceil(x1) + 1, y1 = std::ceil(y1) + 1;
+    const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_ || static_cast<size_t>(w) * h * 4 > kBakedBytes / 4)
+        return {};
+    bakeScratch_.clear();
+    for (int i = 0; i < nv; ++i)
+        bakeScratch_.push_back(
+            SDL_Vertex{{v[i].pos.x * sx - x0, v[i].pos.y * sy - y0},
+                       {Channel(v[i].color.r), Channel(v[i].color.g), Channel(v[i].color.b), Channel(v[i].color.a)},
+                       {0, 0}});
+    uint64_t key = 0xcbf29ce484222325ull ^ (static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
+    key = HashWords(key, bakeScratch_.data(), bakeScratch_.size() * sizeof(SDL_Vertex));
+    key = HashWords(key, idx, static_cast<size_t>(ni) * sizeof(int));
+    const float lx0 = x0 / sx, ly0 = y0 / sy, lx1 = x1 / sx, ly1 = y1 / sy;
+    auto found = baked_.find(key);
+    if (found != baked_.end()) {
+        found->second.frame = frame_;
+        return {found->second.id, lx0, ly0, lx1, ly1};
+    }
+    SDL_Texture* canvas = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = canvas && px;
+    if (ok) {
+        // Blended onto clear pixels the way it would be onto the frame, then
+        // read back and divided by its alpha: one blend of the picture later
+        // gives what blending each triangle in place gave.
+        SDL_Texture* bound = SDL_GetRenderTarget(r_);
+        SDL_SetRenderTarget(r_, canvas);
+        SDL_RenderSetScale(r_, 1, 1);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r_, nullptr, bakeScratch_.data(), nv, idx, ni);
+        ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch) == 0;
+        SDL_SetRenderTarget(r_, bound);
+        if (bound) BindTarget();
+    }
+    if (canvas) SDL_DestroyTexture(canvas);
+    SDL_Texture* t = nullptr;
+    if (ok) {
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px->pixels) + y * px->pitch);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[x], a = p >> 24;
+                if (a == 0 || a == 255) continue;
+                auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+                row[x] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
+            }
+        }
+        t = MakeTexture(px, true);
+    }
+    if (px) SDL_FreeSurface(px);
+    if (!t) return {};
+    BakeEntry e;
+    e.id = Add(t, {lx1 - lx0, ly1 - ly0}, Kind::Baked);
+    e.bytes = static_cast<size_t>(w) * h * 4;
+    e.frame = frame_;
+    bakedBytes_ += e.bytes;
+    baked_.emplace(key, e);
+    EvictBaked();
+    return {e.id, lx0, ly0, lx1, ly1};
+}
+
+void SdlRenderer::EvictBaked() {
+    if (bakedBytes_ <= kBakedBytes && baked_.size() < 4096) return;
+    // Oldest first, never one drawn this frame.
+    std::vector<std::pair<uint64_t, uint64_t>> byAge;
+    for (auto& [key, e] : baked_)
+        if (e.frame != frame_) byAge.push_back({e.frame, key});
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [frame, key] : byAge) {
+        if (bakedBytes_ <= kBakedBytes * 3 / 4 && baked_.size() < 3072) break;
+        auto it = baked_.find(key);
+        auto t = tex_.find(it->second.id);
+        if (t != tex_.end()) {
+            if (t->second.tex) SDL_DestroyTexture(t->second.tex);
+            tex_.erase(t);
+        }
+        bakedBytes_ -= it->second.bytes;
+        baked_.erase(it);
     }
 }
 
@@ -719,7 +1072,6 @@ void SdlRenderer::EvictText() {
         if (old.frame == frame_) break;  // drawn this frame: keep until the frame is over
         auto it = tex_.find(old.tt.id);
         if (it != tex_.end()) {
-            Flush();
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
             tex_.erase(it);
         }

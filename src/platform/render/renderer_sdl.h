@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/frame_damage.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_runs.h"
 
@@ -34,6 +35,8 @@ public:
     void ReleaseTexture(TextureId id) override;
     Vec2 TextureSize(TextureId id) override;
     TextTexture Text(const std::string& utf8, const TextStyle& style) override;
+    BakedShape Bake(const Vertex* v, int nv, const int* idx, int ni) override;
+    Vec2 PictureSize(const std::string& asset) override;
     void Begin(Color clear) override;
     void Draw(TextureId tex, const Vertex* v, int nv, const int* idx, int ni) override;
     void Clip(const float* xywh) override;
@@ -49,15 +52,22 @@ public:
     // again under their old ids, shaped text is dropped and shaped anew.
     void DeviceReset();
     size_t textCacheSize() const { return textLru_.size(); }
+    size_t textCacheBytes() const { return textBytes_; }
+
+    FrameStats LastFrame() const override { return stats_; }
+    // Also after the window was uncovered or the device reset.
+    void Invalidate() override;
 
 private:
-    enum class Kind : uint8_t { Asset, Text, Owned };
+    enum class Kind : uint8_t { Asset, Text, Owned, Baked };
     struct Tex {
         SDL_Texture* tex = nullptr;
         Vec2 logical;
         Kind kind = Kind::Owned;
         std::string asset;  // assets: file to reload after a device reset
         int pxW = 0, pxH = 0;
+        bool opaque = false;   // every pixel fully covered: drawn without blending
+        bool blending = true;  // the blend mode last set on `tex`
     };
     struct TextKey {
         std::string text;
@@ -102,18 +112,20 @@ private:
         bool tried = false;
     };
 
-    TextureId Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string asset = {});
+    TextureId Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string asset = {}, bool opaque = false);
     SDL_Surface* LoadAssetSurface(const std::string& asset, bool svg, int pxW, int pxH);
     TTF_Font* Slot(text::Script script, bool bold);
-    SDL_Texture* MakeTexture(SDL_Surface* s, bool bleed);
+    SDL_Texture* MakeTexture(SDL_Surface* s, bool bleed, bool* opaque = nullptr);
     TTF_Font* Font(text::Script script, bool bold, int px);
     bool Covers(text::Script script, bool bold, char32_t cp);
     float MeasureLine(std::string_view line, bool rtl, bool bold, int px);
     SDL_Surface* ShapeText(const std::string& utf8, const TextStyle& style, int px);
     void EvictText();
-    void Flush();
+    void Flush();  // draws the commands recorded so far
     bool EnsureTarget();
     void BindTarget();
+    void Run(size_t from, size_t to);
+    void Redraw(const DamageRect& area);
 
     SDL_Window* window_;
     SDL_Renderer* r_;
@@ -131,22 +143,61 @@ private:
     struct AssetEntry {
         bool svg = false, missing = false;
         int natW = 0, natH = 0;
-        std::vector<std::pair<int, TextureId>> sizes;  // raster width bucket -> texture
+        std::vector<std::pair<uint64_t, TextureId>> sizes;  // raster size (w << 32 | h, 0: natural) -> texture
     };
     std::unordered_map<std::string, AssetEntry> assets_;
+    AssetEntry* Asset(const std::string& asset);
 
     std::list<TextEntry> textLru_;  // most recent first
     std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash, TextKeyEq> textIndex_;
     size_t textBytes_ = 0;
     uint64_t frame_ = 0;
 
+    struct BakeEntry {
+        TextureId id = 0;
+        float x0, y0, x1, y1;
+        size_t bytes = 0;
+        uint64_t frame = 0;
+    };
+    std::unordered_map<uint64_t, BakeEntry> baked_;
+    size_t bakedBytes_ = 0;
+    std::vector<SDL_Vertex> bakeScratch_;
+    void EvictBaked();
+
     std::array<FontSlot, text::kScriptCount * 2> fonts_{};
     bool warnedNoFont_ = false;
 
-    // Batch of consecutive draws with one texture, reused frame after frame.
+    // The frame is recorded as commands and drawn at End(), and only where
+    // it differs from the frame before (FrameDamage): the off-screen target
+    // keeps the last frame, so the background, felt and frames under a few
+    // moving chips are not drawn again, and an unchanged frame costs nothing.
+    struct Cmd {
+        TextureId tex = 0;
+        uint32_t v0 = 0, nv = 0, i0 = 0, ni = 0;
+        uint32_t g0 = 0, ng = 0;  // its pieces in groups_
+        SDL_Rect clip{0, 0, 0, 0};
+        bool clipped = false;
+        bool blend = false;  // some vertex is see-through
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    };
+    struct Group {
+        uint32_t i0 = 0, ni = 0;  // in idx_
+        float x0, y0, x1, y1;
+    };
+    SDL_Texture* Prepare(const Cmd& c);  // its texture with the blend mode it needs
+    std::vector<Cmd> cmds_;
+    std::vector<Group> groups_;
     std::vector<SDL_Vertex> verts_;
-    std::vector<int> idx_;
-    SDL_Texture* batchTex_ = nullptr;
+    std::vector<int> idx_, picked_;
+    FrameDamage damage_;
+    SDL_Rect clip_{0, 0, 0, 0};
+    bool clipped_ = false;
+    uint32_t clearColor_ = 0, shownClear_ = 0;
+    bool valid_ = false;  // target_ holds the last frame
+    FrameStats stats_;
+    size_t ran_ = 0;      // commands of this frame already drawn
+    bool drawn_ = false;  // this frame went through the layer logic
+    bool presentNeeded_ = true;
 };
 
 }  // namespace tv

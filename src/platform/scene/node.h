@@ -53,9 +53,10 @@ struct Image {
     bool preserveAspect = false;
     bool raycastTarget = false;  // blocks pointer input to what lies below
 
-    // Internal: resolved texture of `sprite`.
+    // Internal: resolved texture of `sprite`, at the size it was drawn.
     TextureId resolved = 0;
     std::string resolvedName;
+    Vec2 resolvedSize;
 };
 
 enum class HAlign { Left, Center, Right };

@@ -61,20 +61,6 @@ void SceneDrawer::Quad(TextureId tex, const Affine& m, float x0, float y0, float
     idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void SceneDrawer::Fan(TextureId tex, const Affine& m, const std::vector<Vec2>& ring, Vec2 center, Color top,
-                      Color bottom, float y0, float y1) {
-    if (ring.size() < 2) return;
-    Use(tex);
-    auto colorAt = [&](float y) {
-        return y1 > y0 ? Mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f)) : top;
-    };
-    int base = static_cast<int>(verts_.size());
-    verts_.push_back({m.Apply(center), colorAt(center.y), {0.5f, 0.5f}});
-    for (auto& p : ring) verts_.push_back({m.Apply(p), colorAt(p.y), {0.5f, 0.5f}});
-    int n = static_cast<int>(ring.size());
-    for (int i = 0; i < n; ++i) idx_.insert(idx_.end(), {base, base + 1 + i, base + 1 + (i + 1) % n});
-}
-
 void SceneDrawer::Draw(Node& root, double time) {
     drawCalls_ = 0;
     time_ = time;
@@ -135,9 +121,18 @@ void SceneDrawer::DrawImage(Node& n, const Affine& mIn, float alpha) {
     if (im.shape == Shape::Sprite) {
         TextureId tex = im.texture;
         if (!tex && !im.sprite.empty()) {
-            if (im.resolvedName != im.sprite) {
-                im.resolved = r_.LoadTexture(im.sprite, n.size);
+            // Vector pictures are rasterised at the size they are drawn; the
+            // backend may let a texture go once it is no longer drawn.
+            if (im.resolvedName != im.sprite || im.resolvedSize != n.size ||
+                (im.resolved && r_.TextureSize(im.resolved).x <= 0)) {
+                Vec2 box = n.size;
+                if (im.preserveAspect) {
+                    Vec2 ps = r_.PictureSize(im.sprite);
+                    if (ps.x > 0 && ps.y > 0) box = ps * std::min(n.size.x / ps.x, n.size.y / ps.y);
+                }
+                im.resolved = r_.LoadTexture(im.sprite, box);
                 im.resolvedName = im.sprite;
+                im.resolvedSize = n.size;
             }
             tex = im.resolved;
         }
@@ -196,18 +191,73 @@ void SceneDrawer::DrawImage(Node& n, const Affine& mIn, float alpha) {
         return;
     }
 
-    // Shapes drawn from geometry.
-    if (im.shape == Shape::Rect) {
+    // Shapes drawn from geometry. Upright ones are baked into a texture by
+    // backends that rasterise in software; the fill keeps its own colours
+    // and the node's alpha fades the quad.
+    Color oc = im.outlineColor;
+    const bool fill = top.a > 0.001f || bottom.a > 0.001f;
+    if (im.shape == Shape::Rect && !(im.gradient && fill)) {
         float x1 = -hx + n.size.x * (im.fillMethod == FillMethod::Horizontal ? im.fillAmount : 1.f);
-        if (top.a > 0.001f || bottom.a > 0.001f) Quad(0, m, -hx, -hy, x1, hy, 0, 0, 1, 1, top, bottom);
+        if (fill) Quad(0, m, -hx, -hy, x1, hy, 0, 0, 1, 1, top, bottom);
         if (im.outlineWidth > 0) {
-            Color oc = im.outlineColor;
             oc.a *= alpha;
             float w = im.outlineWidth;
             Quad(0, m, -hx, -hy, hx, -hy + w, 0, 0, 1, 1, oc, oc);
             Quad(0, m, -hx, hy - w, hx, hy, 0, 0, 1, 1, oc, oc);
             Quad(0, m, -hx, -hy, -hx + w, hy, 0, 0, 1, 1, oc, oc);
             Quad(0, m, hx - w, -hy, hx, hy, 0, 0, 1, 1, oc, oc);
+        }
+        return;
+    }
+    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    const float fade = upright ? alpha : 1.f;
+    Color t0 = im.color, b0 = im.gradient ? im.color2 : im.color;
+    if (!upright) t0 = top, b0 = bottom, oc.a *= alpha;
+    bakeV_.clear();
+    bakeI_.clear();
+    ShapeGeometry(n, m, t0, b0, oc, fill);
+    if (bakeI_.empty()) return;
+    if (upright) {
+        BakedShape b =
+            r_.Bake(bakeV_.data(), static_cast<int>(bakeV_.size()), bakeI_.data(), static_cast<int>(bakeI_.size()));
+        if (b.id) {
+            Color c{1, 1, 1, fade};
+            Affine id;
+            Quad(b.id, id, b.x0, b.y0, b.x1, b.y1, 0, 0, 1, 1, c, c);
+            return;
+        }
+        for (auto& v : bakeV_) v.color.a *= fade;
+    }
+    Use(0);
+    const int base = static_cast<int>(verts_.size());
+    verts_.insert(verts_.end(), bakeV_.begin(), bakeV_.end());
+    for (int i : bakeI_) idx_.push_back(base + i);
+}
+
+void SceneDrawer::ShapeGeometry(Node& n, const Affine& m, Color top, Color bottom, Color oc, bool fill) {
+    Image& im = *n.image;
+    const float hx = n.size.x * 0.5f, hy = n.size.y * 0.5f;
+    auto colorAt = [&](float y) { return hy > 0 ? Mix(top, bottom, std::clamp((y + hy) / (2 * hy), 0.f, 1.f)) : top; };
+    if (im.shape == Shape::Rect) {
+        // A gradient rectangle (plain ones stay quads).
+        float x1 = -hx + n.size.x * (im.fillMethod == FillMethod::Horizontal ? im.fillAmount : 1.f);
+        bakeV_.push_back({m.Apply({-hx, -hy}), top, {}});
+        bakeV_.push_back({m.Apply({x1, -hy}), top, {}});
+        bakeV_.push_back({m.Apply({x1, hy}), bottom, {}});
+        bakeV_.push_back({m.Apply({-hx, hy}), bottom, {}});
+        bakeI_.insert(bakeI_.end(), {0, 1, 2, 0, 2, 3});
+        if (im.outlineWidth > 0) {
+            const float w = im.outlineWidth;
+            const float r[4][4] = {
+                {-hx, -hy, hx, -hy + w}, {-hx, hy - w, hx, hy}, {-hx, -hy, -hx + w, hy}, {hx - w, -hy, hx, hy}};
+            for (auto& q : r) {
+                int b = static_cast<int>(bakeV_.size());
+                bakeV_.push_back({m.Apply({q[0], q[1]}), oc, {}});
+                bakeV_.push_back({m.Apply({q[2], q[1]}), oc, {}});
+                bakeV_.push_back({m.Apply({q[2], q[3]}), oc, {}});
+                bakeV_.push_back({m.Apply({q[0], q[3]}), oc, {}});
+                bakeI_.insert(bakeI_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            }
         }
         return;
     }
@@ -224,25 +274,26 @@ void SceneDrawer::DrawImage(Node& n, const Affine& mIn, float alpha) {
     };
     float inset = std::max(0.f, im.outlineWidth);
     shapeRing(ring, inset);
-    if (top.a > 0.001f || bottom.a > 0.001f) Fan(0, m, ring, {0, 0}, top, bottom, -hy, hy);
-    if (im.outlineWidth > 0) {
+    const int cnt = static_cast<int>(ring.size());
+    if (fill && cnt >= 2) {
+        bakeV_.push_back({m.Apply({0, 0}), colorAt(0), {0.5f, 0.5f}});
+        for (auto& p : ring) bakeV_.push_back({m.Apply(p), colorAt(p.y), {0.5f, 0.5f}});
+        for (int i = 0; i < cnt; ++i) bakeI_.insert(bakeI_.end(), {0, 1 + i, 1 + (i + 1) % cnt});
+    }
+    if (im.outlineWidth > 0 && oc.a > 0) {
         // The outline is a band between the outer edge and the fill, so an
         // outline around a transparent fill stays a ring.
-        Color oc = im.outlineColor;
-        oc.a *= alpha;
         std::vector<Vec2>& outer = outline_;
         shapeRing(outer, 0);
         if (outer.size() == ring.size()) {
-            Use(0);
-            int base = static_cast<int>(verts_.size());
-            int cnt = static_cast<int>(outer.size());
+            const int base = static_cast<int>(bakeV_.size());
             for (int i = 0; i < cnt; ++i) {
-                verts_.push_back({m.Apply(outer[i]), oc, {}});
-                verts_.push_back({m.Apply(ring[i]), oc, {}});
+                bakeV_.push_back({m.Apply(outer[i]), oc, {}});
+                bakeV_.push_back({m.Apply(ring[i]), oc, {}});
             }
             for (int i = 0; i < cnt; ++i) {
                 int a0 = base + 2 * i, a1 = base + 2 * ((i + 1) % cnt);
-                idx_.insert(idx_.end(), {a0, a1, a0 + 1, a0 + 1, a1, a1 + 1});
+                bakeI_.insert(bakeI_.end(), {a0, a1, a0 + 1, a0 + 1, a1, a1 + 1});
             }
         }
     }

@@ -24,8 +24,8 @@ private:
     void DrawParticles(Node& n, const Affine& m, float alpha);
     void Quad(TextureId tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
               float v1, Color top, Color bottom);
-    void Fan(TextureId tex, const Affine& m, const std::vector<Vec2>& ring, Vec2 center, Color top, Color bottom,
-             float y0, float y1);
+    // A shape's triangles into bakeV_/bakeI_.
+    void ShapeGeometry(Node& n, const Affine& m, Color top, Color bottom, Color outline, bool fill);
     void Use(TextureId tex);
     void Flush();
     void PushClip(Node& n, const Affine& m);
@@ -37,6 +37,8 @@ private:
     std::vector<int> idx_;
     std::vector<Vec2> scratch_;
     std::vector<Vec2> outline_;
+    std::vector<Vertex> bakeV_;
+    std::vector<int> bakeI_;
     std::vector<std::array<float, 4>> clips_;
     int drawCalls_ = 0;
     double time_ = 0;

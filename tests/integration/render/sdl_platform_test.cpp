@@ -213,9 +213,14 @@ TEST(SdlPlatform, PicturesThatCannotLoadGiveNoTexture) {
     EXPECT_EQ(r.LoadTexture("../../etc/passwd"), 0u);
     EXPECT_EQ(r.LoadTexture(""), 0u);
 
-    // The same picture at the same size is one texture.
-    EXPECT_EQ(r.LoadTexture("ui/chip.svg", {100, 50}), r.LoadTexture("ui/chip.svg", {101, 50}));
-    EXPECT_NE(r.LoadTexture("ui/chip.svg", {100, 50}), r.LoadTexture("ui/chip.svg", {400, 200}));
+    // A vector picture is rasterised at the size it is drawn: one texture
+    // per size, its size read from the file without rasterising it.
+    EXPECT_EQ(r.LoadTexture("ui/chip.svg", {100, 50}), r.LoadTexture("ui/chip.svg", {100, 50}));
+    EXPECT_NE(r.LoadTexture("ui/chip.svg", {100, 50}), r.LoadTexture("ui/chip.svg", {101, 50}));
+    EXPECT_EQ(r.TextureSize(r.LoadTexture("ui/chip.svg", {101, 50})), tv::Vec2(101, 50));
+    EXPECT_EQ(r.PictureSize("ui/chip.svg"), tv::Vec2(100, 50));
+    EXPECT_EQ(r.PictureSize("ui/flag.png"), tv::Vec2(64, 32));
+    EXPECT_EQ(r.PictureSize("ui/none.png"), tv::Vec2());
 
     std::ifstream f(assets.dir / "images" / "ui" / "flag.png", std::ios::binary);
     std::vector<uint8_t> png((std::istreambuf_iterator<char>(f)), {});
@@ -268,6 +273,105 @@ TEST(SdlPlatform, TextIsCachedAndTheCacheStaysBounded) {
     }
     EXPECT_EQ(r.TextureSize(a.id), tv::Vec2());
     EXPECT_NE(r.Text("Dragon Tiger", {24, false, 0}).id, 0u);
+}
+
+SDL_Surface* Shot(tv::Renderer& r, const std::string& name) {
+    const std::string path = std::string(TAVORIN_BINARY_DIR) + "/screenshots/" + name + ".png";
+    EXPECT_TRUE(r.Screenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    SDL_Surface* px = shot ? SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (shot) SDL_FreeSurface(shot);
+    return px;
+}
+
+int MaxDifference(SDL_Surface* a, SDL_Surface* b) {
+    int most = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            uint32_t p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+            for (int s = 0; s < 24; s += 8) most = std::max(most, std::abs(int((p >> s) & 255) - int((q >> s) & 255)));
+        }
+    return most;
+}
+
+// A rounded panel with a see-through outline, as the scene drawer makes it:
+// a fan and a band.
+void Panel(std::vector<tv::Vertex>& v, std::vector<int>& idx, float cx, float cy, float w, float h) {
+    v.clear(), idx.clear();
+    const tv::Color fill = tv::Color::Rgb(0x2a1a4a, 0.82f), edge = tv::Color::Rgb(0xf5c542, 0.75f);
+    const int n = 24;
+    v.push_back({{cx, cy}, fill, {}});
+    for (int i = 0; i < n; ++i) {
+        float a = 6.2831853f * i / n;
+        v.push_back({{cx + (w * 0.5f - 3) * std::cos(a), cy + (h * 0.5f - 3) * std::sin(a)}, fill, {}});
+    }
+    for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+    const int band = static_cast<int>(v.size());
+    for (int i = 0; i < n; ++i) {
+        float a = 6.2831853f * i / n;
+        v.push_back({{cx + w * 0.5f * std::cos(a), cy + h * 0.5f * std::sin(a)}, edge, {}});
+        v.push_back({{cx + (w * 0.5f - 3) * std::cos(a), cy + (h * 0.5f - 3) * std::sin(a)}, edge, {}});
+    }
+    for (int i = 0; i < n; ++i) {
+        int a0 = band + 2 * i, a1 = band + 2 * ((i + 1) % n);
+        idx.insert(idx.end(), {a0, a1, a0 + 1, a0 + 1, a1, a1 + 1});
+    }
+}
+
+TEST(SdlPlatform, FramesRedrawOnlyWhatChangedAndLookTheSame) {
+    Assets assets;
+    Headless h(assets);
+    tv::Renderer& r = h.r();
+    tv::TextureId flag = r.LoadTexture("ui/flag.png");
+    tv::TextureId chip = r.LoadTexture("ui/chip.svg", {100, 50});
+    std::vector<tv::Vertex> pv;
+    std::vector<int> pi;
+    auto frame = [&](float chipX, const std::string& label) {
+        r.Begin(tv::Color::Rgb(0x0b3d2e));
+        Quad(r, 0, 0, 0, 1280, 720, tv::Color::Rgb(0x145a32), tv::Color::Rgb(0x0b3d2e));
+        Quad(r, flag, 300, 200, 256, 128, tv::Color{1, 1, 1, 0.8f});
+        Panel(pv, pi, 640, 360, 300, 160);
+        tv::BakedShape baked = r.Bake(pv.data(), static_cast<int>(pv.size()), pi.data(), static_cast<int>(pi.size()));
+        EXPECT_NE(baked.id, 0u);
+        Quad(r, baked.id, baked.x0, baked.y0, baked.x1 - baked.x0, baked.y1 - baked.y0);
+        Quad(r, chip, chipX, 330, 100, 50, tv::Color{1, 0.9f, 0.8f, 0.9f});
+        Label(r, label, 40, 40, {28, true, 0}, tv::kWhite);
+        r.End();
+    };
+    frame(500, "Bets 100");
+    EXPECT_EQ(r.LastFrame().redrawn, 1.f);
+    frame(500, "Bets 100");
+    EXPECT_EQ(r.LastFrame().redrawn, 0.f) << "an unchanged frame is not drawn";
+    frame(540, "Bets 100");
+    EXPECT_GT(r.LastFrame().redrawn, 0.f);
+    EXPECT_LT(r.LastFrame().redrawn, 0.1f) << "only around the chip that moved";
+    frame(580, "Bets 150");
+    EXPECT_LT(r.LastFrame().redrawn, 0.1f);
+    SDL_Surface* partial = Shot(r, "render_partial");
+    r.Invalidate();
+    frame(580, "Bets 150");
+    EXPECT_EQ(r.LastFrame().redrawn, 1.f);
+    SDL_Surface* whole = Shot(r, "render_whole");
+    ASSERT_TRUE(partial && whole);
+    EXPECT_EQ(MaxDifference(partial, whole), 0) << "drawing only the changes gives the same picture";
+    SDL_FreeSurface(partial);
+    SDL_FreeSurface(whole);
+
+    // The baked panel looks like its triangles blended in place.
+    r.Begin(tv::Color::Rgb(0x0b3d2e));
+    Panel(pv, pi, 640, 360, 300, 160);
+    r.Draw(0, pv.data(), static_cast<int>(pv.size()), pi.data(), static_cast<int>(pi.size()));
+    r.End();
+    SDL_Surface* inPlace = Shot(r, "render_panel_triangles");
+    r.Begin(tv::Color::Rgb(0x0b3d2e));
+    tv::BakedShape baked = r.Bake(pv.data(), static_cast<int>(pv.size()), pi.data(), static_cast<int>(pi.size()));
+    Quad(r, baked.id, baked.x0, baked.y0, baked.x1 - baked.x0, baked.y1 - baked.y0);
+    r.End();
+    SDL_Surface* fromBake = Shot(r, "render_panel_baked");
+    ASSERT_TRUE(inPlace && fromBake);
+    EXPECT_LE(MaxDifference(inPlace, fromBake), 3);
+    SDL_FreeSurface(inPlace);
+    SDL_FreeSurface(fromBake);
 }
 
 TEST(SdlPlatform, EventsArriveInLogicalCoordinates) {
