@@ -16,6 +16,7 @@
 #include "session/operator_links.h"
 #include "session/overlays.h"
 #include "session/state.h"
+#include "ui/popup.h"
 
 DashboardManager* DashboardManager::Inst = nullptr;
 
@@ -155,10 +156,10 @@ tv::Node* DashboardManager::Popup(const char* name) const {
 
 void DashboardManager::Btn_Header_Bonus_Info() {
     Click();
-    if (GS::Inst) GS::Inst->iTwin_Open(Popup("Bonus_Qequition_Info"));
+    ui::Open(Popup("Bonus_Qequition_Info"));
 }
 
 void DashboardManager::Btn_Header_Bonus_Info_YES() {
     Click();
-    if (GS::Inst) GS::Inst->iTwin_Close(Popup("Bonus_Qequition_Info"), 0.3f);
+    ui::Close(Popup("Bonus_Qequition_Info"));
 }

@@ -10,6 +10,7 @@
 #include "session/socket_event_manager.h"
 #include "session/socket_handler.h"
 #include "session/state.h"
+#include "ui/popup.h"
 
 Login* Login::Inst = nullptr;
 
@@ -35,13 +36,9 @@ void Login::BTN_GUEST_LOGIN() {
         SocketHandler::Inst->SendData(SocketEventManager::Inst->PLAY_AS_GUEST());
 }
 
-void Login::OPEN_MOBILE_LOGIN() {
-    if (GS::Inst) GS::Inst->iTwin_Open(tv::Scenes().Find("Login_Popup"));
-}
+void Login::OPEN_MOBILE_LOGIN() { ui::Open(tv::Scenes().Find("Login_Popup")); }
 
-void Login::CLOSE_MOBILE_LOGIN() {
-    if (GS::Inst) GS::Inst->iTwin_Close(tv::Scenes().Find("Login_Popup"), 0.3f);
-}
+void Login::CLOSE_MOBILE_LOGIN() { ui::Close(tv::Scenes().Find("Login_Popup")); }
 
 void Login::BTN_TERMS_CONDITION() { Open(OperatorLinks::Current().Page("Terms.php")); }
 void Login::BTN_PRIVECY_POLICY() { Open(OperatorLinks::Current().Page("privacy-policy.php")); }

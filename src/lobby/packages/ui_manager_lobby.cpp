@@ -1,13 +1,10 @@
 #include "lobby/packages/ui_manager_lobby.h"
 
-#include "lobby/lobby_ui.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/log.h"
-#include "session/state.h"
+#include "ui/kit.h"
 
-using tv::Color;
 using tv::Node;
-using namespace lobbyui;
 
 UIManager_Lobby* UIManager_Lobby::Instance = nullptr;
 
@@ -22,43 +19,34 @@ void UIManager_Lobby::AlertPopUp(const std::string& msg) {
     if (alertPopupMsg) alertPopupMsg->Txt().text = msg;
     if (!alertPopup) return;
     alertPopup->SetAsLastSibling();
-    if (GS::Inst)
-        GS::Inst->iTwin_Open(alertPopup);
-    else
-        alertPopup->Show();
+    ui::Open(alertPopup);
 }
 
 void UIManager_Lobby::CLOSE_ALERT() {
     if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-    if (!alertPopup) return;
-    if (GS::Inst)
-        GS::Inst->iTwin_Close(alertPopup, 0.3f);
-    else
-        alertPopup->Hide();
+    ui::Close(alertPopup);
 }
 
 namespace packages {
 
 UIManager_Lobby* BuildLobbyUi(Node& root) {
     Node* holder = root.Add("UIManager_Lobby");
-    auto* ui = holder->AddBehaviour<UIManager_Lobby>();
+    auto* mgr = holder->AddBehaviour<UIManager_Lobby>();
 
-    Node* loading = Dimmer(&root, "loadingPanel", 0.8f);
-    Label(loading, "Txt_Loading", {0, 0}, {600, 60}, "Loading...", 34, kGold, true);
+    Node* loading = ui::Dimmer(&root, "loadingPanel", 0.8f);
+    ui::Title(loading, {0, 0}, {600, 60}, "Loading...", ui::kTextTitle, "Txt_Loading");
     loading->Hide();
-    ui->loadingPanel = loading;
+    mgr->loadingPanel = loading;
 
-    Node* alert = Dimmer(&root, "alertPopup");
-    Node* panel = Picture(alert, "Panel", {0, 0}, {600, 320}, "common/panel.svg");
-    Label(panel, "TxtHeader", {0, -104}, {500, 44}, "ALERT", 32, kGold, true);
-    Node* msg = Label(panel, "alertPopupMsg", {0, -10}, {520, 110}, "", 26, kCream);
-    msg->Txt().wrap = true;
-    SpriteButton(panel, "CLOSE_ALERT", {0, 102}, {200, 64}, "common/button_gold.svg", "OK", 28,
-                 [ui] { ui->CLOSE_ALERT(); });
-    alert->Hide();
-    ui->alertPopup = alert;
-    ui->alertPopupMsg = msg;
-    return ui;
+    ui::Popup alert = ui::BuildPopup(&root, "alertPopup", ui::PopupSpec({600, 320}));
+    ui::Title(alert.panel, {0, -104}, {500, 44}, "ALERT");
+    // What went wrong comes from the package service and may be long.
+    Node* msg = ui::Message(alert.panel, "alertPopupMsg", {0, -10}, {520, 110}, "");
+    ui::SpriteButton(alert.panel, "CLOSE_ALERT", {0, 102}, {200, 64}, ui::kGoldButton, {"OK"},
+                     [mgr] { mgr->CLOSE_ALERT(); });
+    mgr->alertPopup = alert.root;
+    mgr->alertPopupMsg = msg;
+    return mgr;
 }
 
 }  // namespace packages

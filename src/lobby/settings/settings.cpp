@@ -1,6 +1,5 @@
 #include "lobby/settings/settings.h"
 
-#include "ui/labels.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
@@ -12,6 +11,9 @@
 #include "session/overlays.h"
 #include "session/socket_handler.h"
 #include "session/state.h"
+#include "ui/labels.h"
+#include "ui/popup.h"
+#include "ui/pref_switch.h"
 
 Settings* Settings::Inst = nullptr;
 Exit* Exit::Inst = nullptr;
@@ -20,10 +22,6 @@ namespace {
 
 void Click() {
     if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
-
-void ShowSprite(tv::Node* n, const std::string& sprite) {
-    if (n) n->Img().sprite = sprite;
 }
 
 }  // namespace
@@ -40,18 +38,18 @@ void Settings::Start() {
     tv::Prefs& p = tv::PrefStore();
     if (!p.HasKey(prefkey::LNG)) p.SetInt(prefkey::LNG, 0);
     SelectLanguage(p.GetInt(prefkey::LNG, 0));
-    SoundManager::WriteSoundDefaults();
+    const ui::SoundPolicy& policy = SoundManager::Policy();
+    ui::WriteSoundDefaults(policy);
+    MusicSwitch().Apply(policy);
+    SoundSwitch().Apply(policy);
+}
 
-    // Shown as stored; anything but 0 counts as on and is written back as 1.
-    const bool music = p.GetInt(prefkey::Music, 1) != 0;
-    ShowSprite(IMG_MUSIC, music ? Music_ON_Sprite : Music_OF_Sprite);
-    if (SoundManager::Inst) SoundManager::Inst->MuteMusic(!music);
-    if (music) p.SetInt(prefkey::Music, 1);
+ui::PrefSwitch Settings::MusicSwitch() const {
+    return {ui::SoundKey::Music, IMG_MUSIC, Music_ON_Sprite, Music_OF_Sprite};
+}
 
-    const bool sound = p.GetInt(prefkey::Sound, 1) != 0;
-    ShowSprite(IMG_SOUND, sound ? Sound_ON_Sprite : Sound_OF_Sprite);
-    if (SoundManager::Inst) SoundManager::Inst->MuteEffects(!sound);
-    if (sound) p.SetInt(prefkey::Sound, 1);
+ui::PrefSwitch Settings::SoundSwitch() const {
+    return {ui::SoundKey::Sound, IMG_SOUND, Sound_ON_Sprite, Sound_OF_Sprite};
 }
 
 tv::Node* Settings::LanguageButton(int index) const {
@@ -85,33 +83,16 @@ void Settings::LanguageButton_Action(int index) {
 void Settings::OPEN_SETTING() {
     Click();
     SelectLanguage(tv::PrefStore().GetInt(prefkey::LNG, 0));
-    if (GS::Inst) GS::Inst->iTwin_Open(node);
+    ui::Open(node);
 }
 
 void Settings::CLOSE_SETTING() {
     Click();
-    if (GS::Inst) GS::Inst->iTwin_Close(node, 0.3f);
+    ui::Close(node);
 }
 
-void Settings::Music_ON_OFF() {
-    Click();
-    tv::Prefs& p = tv::PrefStore();
-    const bool wasOn = p.GetInt(prefkey::Music, 0) == 1;
-    ShowSprite(IMG_MUSIC, wasOn ? Music_OF_Sprite : Music_ON_Sprite);
-    p.SetInt(prefkey::Music, wasOn ? 0 : 1);
-    if (SoundManager::Inst) SoundManager::Inst->MuteMusic(wasOn);
-}
-
-void Settings::Sound_ON_OFF() {
-    // The click comes first: switching the sound off is still heard,
-    // switching it on is not.
-    Click();
-    tv::Prefs& p = tv::PrefStore();
-    const bool wasOn = p.GetInt(prefkey::Sound, 0) == 1;
-    ShowSprite(IMG_SOUND, wasOn ? Sound_OF_Sprite : Sound_ON_Sprite);
-    p.SetInt(prefkey::Sound, wasOn ? 0 : 1);
-    if (SoundManager::Inst) SoundManager::Inst->MuteEffects(wasOn);
-}
+void Settings::Music_ON_OFF() { MusicSwitch().Toggle(SoundManager::Policy()); }
+void Settings::Sound_ON_OFF() { SoundSwitch().Toggle(SoundManager::Policy()); }
 
 void Settings::Btn_LOG_OUT() {
     Click();
@@ -153,20 +134,20 @@ void Exit::Awake() {
 }
 
 void Exit::OnBack() {
-    if (node->scale.x <= 0)
-        Open_Popup();
-    else
+    if (ui::IsOpen(node))
         Close_Popup();
+    else
+        Open_Popup();
 }
 
 void Exit::Open_Popup() {
     Click();
-    if (GS::Inst) GS::Inst->iTwin_Open(node);
+    ui::Open(node);
 }
 
 void Exit::Close_Popup() {
     Click();
-    if (GS::Inst) GS::Inst->iTwin_Close(node, 0.3f);
+    ui::Close(node);
 }
 
 void Exit::BTN_YES() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/node.h"
+#include "ui/pref_switch.h"
 
 class Settings : public tv::Behaviour {
 public:
@@ -43,6 +44,9 @@ public:
     void BTN_SERVICE();
 
     tv::Node* LanguageButton(int index) const;
+    // The two switches over the screen's pictures.
+    ui::PrefSwitch MusicSwitch() const;
+    ui::PrefSwitch SoundSwitch() const;
 
 private:
     // What choosing a language does, without the click.

@@ -10,16 +10,28 @@ SoundManager::~SoundManager() {
     if (Inst == this) Inst = nullptr;
 }
 
-void SoundManager::WriteSoundDefaults() {
-    tv::Prefs& p = tv::PrefStore();
-    if (p.HasKey(prefkey::Music)) return;
-    p.SetInt(prefkey::Music, 1);
-    p.SetInt(prefkey::Sound, 1);
+const ui::SoundPolicy& SoundManager::Policy() {
+    static const ui::SoundPolicy policy{
+        .whenMissing = 1,
+        .click =
+            [] {
+                if (Inst) Inst->PlaySFX(0);
+            },
+        .mute =
+            [](ui::SoundKey key, bool muted) {
+                if (!Inst) return;
+                if (key == ui::SoundKey::Music)
+                    Inst->MuteMusic(muted);
+                else
+                    Inst->MuteEffects(muted);
+            },
+    };
+    return policy;
 }
 
 void SoundManager::Awake() {
     Inst = this;
-    WriteSoundDefaults();
+    ui::WriteSoundDefaults(Policy());
 }
 
 void SoundManager::Start() {

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/scene/node.h"
+#include "ui/pref_switch.h"
 
 class SoundManager : public tv::Behaviour {
 public:
@@ -33,8 +34,10 @@ public:
     void MuteMusic(bool on);
     void MuteEffects(bool on);
 
-    // Writes "music" = 1 and "sound" = 1 when "music" is missing.
-    static void WriteSoundDefaults();
+    // The lobby's way with the music and sound switches: the click through
+    // this manager, its two players, and both switches on when "music" is
+    // missing.
+    static const ui::SoundPolicy& Policy();
 
 private:
     bool bgStarted_ = false;  // the loop was started and not stopped since

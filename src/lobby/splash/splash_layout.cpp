@@ -2,11 +2,11 @@
 // the server and connects.
 #include <cmath>
 
-#include "platform/scene/node.h"
 #include "lobby/lobby.h"
+#include "platform/scene/node.h"
 #include "session/state.h"
+#include "ui/kit.h"
 
-using tv::Color;
 using tv::Node;
 
 namespace {
@@ -32,46 +32,31 @@ public:
 }  // namespace
 
 void BuildSplashScene(Node& root) {
-    Node* bg = tv::MakeNode(&root, "Background", {0, 0}, {tv::kDesignWidth, tv::kDesignHeight});
-    bg->Img().sprite = "splash/background.svg";
+    ui::Picture(&root, "Background", {0, 0}, {tv::kDesignWidth, tv::kDesignHeight}, "splash/background.svg");
 
     // A soft warm halo behind the logo: stacked translucent ellipses.
     Node* glow = tv::MakeNode(&root, "Glow", {0, -50}, {760, 400});
     for (int i = 0; i < 6; ++i) {
         float k = 1.f - 0.14f * static_cast<float>(i);
-        Node* ring = tv::MakeNode(glow, "Halo_" + std::to_string(i), {0, 0}, {760 * k, 400 * k});
-        ring->Img().shape = tv::Shape::Circle;
-        ring->Img().color = Color::Rgb(0xffc94a, 0.05f);
+        ui::Glow(glow, "Halo_" + std::to_string(i), {0, 0}, {760 * k, 400 * k}, ui::kWarmLight.WithAlpha(0.05f));
     }
 
-    Node* logo = tv::MakeNode(&root, "Logo", {0, -60}, {560, 240});
-    logo->Img().sprite = "common/logo.svg";
-    logo->Img().preserveAspect = true;
-
-    Node* tagline = tv::MakeNode(&root, "Tagline", {0, 92}, {800, 40});
-    tagline->Txt().text =
-        "LIVE CASINO  \xE2\x80\xA2  DRAGON TIGER  \xE2\x80\xA2  ROULETTE  \xE2\x80\xA2  CRASH  \xE2\x80\xA2  SLOTS";
-    tagline->Txt().size = 22;
-    tagline->Txt().bold = true;
-    tagline->Txt().color = Color::Rgb(0xf3e3b5);
-    tagline->Txt().shadow = Color{0, 0, 0, 0.7f};
+    ui::Picture(&root, "Logo", {0, -60}, {560, 240}, ui::kLogoSprite, true);
+    ui::Label(
+        &root, "Tagline", {0, 92}, {800, 40},
+        "LIVE CASINO  \xE2\x80\xA2  DRAGON TIGER  \xE2\x80\xA2  ROULETTE  \xE2\x80\xA2  CRASH  \xE2\x80\xA2  SLOTS",
+        ui::kTextBody, ui::kParchment, true);
 
     auto* pulse = root.AddBehaviour<SplashPulse>();
     pulse->glow = glow;
-    for (int i = 0; i < 3; ++i) {
-        Node* d = tv::MakeNode(&root, "Dot_" + std::to_string(i), {-36.f + 36.f * i, 170}, {18, 18});
-        d->Img().shape = tv::Shape::Circle;
-        d->Img().color = Color::Rgb(0xffd35c);
-        pulse->dots.push_back(d);
-    }
-    Node* status = tv::MakeNode(&root, "TxtStatus", {0, 212}, {600, 32});
-    status->Txt().text = "Connecting to the tables\xE2\x80\xA6";
-    status->Txt().size = 22;
-    status->Txt().color = Color::Rgb(0xe8dcc4, 0.9f);
-
-    Node* version = tv::MakeNode(&root, "TxtVersion", {520, 335}, {200, 30});
-    version->Txt().text = std::string("V.") + TAVORIN_VERSION;
-    version->Txt().size = 18;
-    version->Txt().align = tv::HAlign::Right;
-    version->Txt().color = Color{1, 1, 1, 0.6f};
+    for (int i = 0; i < 3; ++i)
+        pulse->dots.push_back(
+            ui::Panel(&root, "Dot_" + std::to_string(i), {-36.f + 36.f * i, 170}, {18, 18}, {ui::kGold, ui::kRound}));
+    Node* status = ui::Label(&root, "TxtStatus", {0, 212}, {600, 32}, "Connecting to the tables\xE2\x80\xA6",
+                             ui::kTextBody, ui::kCream.WithAlpha(0.85f));
+    status->Txt().shadow = ui::kClear;
+    ui::Label(&root, "TxtVersion", {520, 335}, {200, 30}, std::string("V.") + TAVORIN_VERSION, ui::kTextSmall,
+              ui::kQuiet, false, tv::HAlign::Right)
+        ->Txt()
+        .shadow = ui::kClear;
 }
