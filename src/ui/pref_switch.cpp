@@ -19,14 +19,15 @@ bool PrefSwitch::StoredOn(const SoundPolicy& policy) const {
     return tv::PrefStore().GetInt(PrefKey(key), policy.whenMissing) != 0;
 }
 
-void PrefSwitch::Show(const SoundPolicy& policy, bool on) const {
+void PrefSwitch::ShowAtStart(const SoundPolicy& policy, bool on) const {
     if (image) image->Img().sprite = on ? onSprite : offSprite;
-    if (policy.mute) policy.mute(key, !on);
+    const auto& mute = policy.muteAtStart ? policy.muteAtStart : policy.mute;
+    if (mute) mute(key, !on);
 }
 
 void PrefSwitch::Apply(const SoundPolicy& policy) const {
     const bool on = StoredOn(policy);
-    Show(policy, on);
+    ShowAtStart(policy, on);
     if (on) tv::PrefStore().SetInt(PrefKey(key), 1);
 }
 

@@ -30,7 +30,12 @@ const char* PrefKey(SoundKey key);  // "music", "sound"
 struct SoundPolicy {
     int whenMissing = 1;
     std::function<void()> click;
+    // Mutes or unmutes the player a key governs.
     std::function<void(SoundKey key, bool muted)> mute;
+    // What a screen's start mutes, where that is more than a press does (a
+    // table whose second effects player follows "sound" only at its start);
+    // empty: `mute`.
+    std::function<void(SoundKey key, bool muted)> muteAtStart = {};
 };
 
 // Writes "music" and "sound" as `policy.whenMissing` when "music" is missing.
@@ -48,7 +53,7 @@ struct PrefSwitch {
     void Toggle(const SoundPolicy& policy) const;
 
 private:
-    void Show(const SoundPolicy& policy, bool on) const;
+    void ShowAtStart(const SoundPolicy& policy, bool on) const;
 };
 
 }  // namespace ui

@@ -90,4 +90,19 @@ TEST(PrefSwitch, AtStartTheStoredStateIsShownAndTheDefaultsAreThePolicys) {
     }
 }
 
+TEST(PrefSwitch, AStartMayMuteMoreThanAPress) {
+    UiFixture f;
+    SwitchScene s;
+    f.Build([&](tv::Node& root) { s.Build(root); });
+    Recorder r;
+    ui::SoundPolicy policy = r.Policy(1);
+    policy.muteAtStart = [&r](ui::SoundKey k, bool muted) {
+        r.events.push_back(std::string("start: ") + ui::PrefKey(k) + (muted ? " muted" : " unmuted"));
+    };
+    f.prefs.SetInt("sound", 0);
+    s.sound.Apply(policy);
+    s.sound.Toggle(policy);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"start: sound muted", "click sound=0", "sound unmuted"}));
+}
+
 }  // namespace
