@@ -30,6 +30,14 @@ async function main() {
   app.use(require('./lib/lobby/withdraw'));
   app.use(require('./lib/lobby/safe'));
   app.use(require('./lib/lobby/records'));
+  app.use(require('./lib/lobby/winners'));
+  app.use(require('./lib/lobby/spinner'));
+  app.use(require('./lib/lobby/vip'));
+  app.use(require('./lib/lobby/refer'));
+  app.use(require('./lib/lobby/ranking'));
+  app.use(require('./lib/lobby/mail'));
+  app.use(require('./lib/lobby/notice'));
+  app.use(require('./lib/lobby/social'));
   app.use(require('./lib/games/dragon_tiger'));
   app.use(require('./lib/packages'));
 

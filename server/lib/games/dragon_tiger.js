@@ -130,6 +130,7 @@ function install(ctx) {
 
   const table = createTable(ctx, {
     gameType: GAME_TYPE,
+    title: 'Dragon Tiger',
     prefix: 'DRAGON_TIGER',
     seats: SEATS,
     timings: TIMINGS,

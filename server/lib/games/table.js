@@ -341,6 +341,10 @@ function createTable(ctx, policy) {
 
   function afterSettle({ settlement, credited }) {
     for (const id of credited) ctx.wallet.notify(id);
+    // Big wins are told to everyone (lobby/winners.js), robots' too: they sit at the table as players.
+    if (ctx.wins) {
+      for (const [id, s] of settlement) if (s.net > 0) ctx.wins.report({ player: playerObject(id), title: policy.title ?? gameType, net: s.net });
+    }
     if (!ev.lose) return;
     for (const [id, s] of settlement) {
       if (s.net < 0 && players.has(id)) ctx.pushUser(id, ev.lose, { game_id: round.id, amount: -s.net });
