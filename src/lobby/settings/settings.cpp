@@ -14,6 +14,7 @@
 #include "ui/labels.h"
 #include "ui/popup.h"
 #include "ui/pref_switch.h"
+#include "ui/tab_bar.h"
 
 Settings* Settings::Inst = nullptr;
 Exit* Exit::Inst = nullptr;
@@ -71,7 +72,8 @@ void Settings::SetLabels(int index) {
 
 void Settings::SelectLanguage(int index) {
     tv::PrefStore().SetInt(prefkey::LNG, index);
-    if (tv::Node* button = LanguageButton(index); button && GreenSelection) GreenSelection->position = button->position;
+    // The marker goes to the language's button; an index with none leaves it.
+    if (Languages && LanguageButton(index)) Languages->Select(index, false);
     SetLabels(index);
 }
 

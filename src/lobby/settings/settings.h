@@ -7,6 +7,10 @@
 #include "platform/scene/node.h"
 #include "ui/pref_switch.h"
 
+namespace ui {
+class TabBar;
+}
+
 class Settings : public tv::Behaviour {
 public:
     static Settings* Inst;
@@ -15,6 +19,7 @@ public:
     tv::Node* IMG_SOUND = nullptr;
     std::string Music_ON_Sprite, Music_OF_Sprite, Sound_ON_Sprite, Sound_OF_Sprite;
     tv::Node* GreenSelection = nullptr;  // marks the chosen language
+    ui::TabBar* Languages = nullptr;     // the language buttons as tabs, GreenSelection their marker
     // The language buttons, for indexes 0 to 5.
     tv::Node* IMG_ENGLISH = nullptr;
     tv::Node* IMG_NEPALI = nullptr;

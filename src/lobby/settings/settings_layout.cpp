@@ -59,11 +59,15 @@ void BuildSettingsScreen(Node& root) {
     // Languages: a flag and the language's own name on each button; the
     // green frame marks the stored one.
     Node* langs = tv::MakeNode(panel, "Languages", {0, -26}, {780, 120});
+    auto* tabs = langs->AddBehaviour<ui::TabBar>();
+    tabs->look.restyle = false;  // the marker shows the choice
+    tabs->onSelect = [s](int i) { s->LanguageButton_Action(i); };
+    s->Languages = tabs;
     // The marker lies under the buttons, whose glassy fill lets it glow
     // through the chosen one.
     Node* mark = ui::Panel(langs, "GreenSelection", {-310, 0}, {122, 114}, ui::kSelection);
     mark->blocksRaycasts = false;
-    s->GreenSelection = mark;
+    s->GreenSelection = tabs->marker = mark;
     Node* buttons[6] = {};
     for (int i = 0; i < 6; ++i) {
         const Language& l = kLanguages[i];
@@ -71,7 +75,7 @@ void BuildSettingsScreen(Node& root) {
                             ui::kGlassButton);
         ui::Picture(b, l.field, {0, -16}, {78, 52}, l.flag, true);
         ui::Label(b, "Name", {0, 32}, {104, 30}, l.name, ui::kTextCaption, ui::kCream, true);
-        ui::OnClick(b, [s, i] { s->LanguageButton_Action(i); });
+        tabs->Adopt(b);
         buttons[i] = b;
     }
     s->IMG_ENGLISH = buttons[0];
