@@ -2,6 +2,10 @@
 
 #include "games/dragon_tiger/dt_module.h"
 #include "lobby/lobby.h"
+#include "lobby/records/shop_record.h"
+#include "lobby/safe/safe.h"
+#include "lobby/shop/shop_module.h"
+#include "lobby/withdraw/withdraw.h"
 #include "session/modules.h"
 
 namespace app {
@@ -14,6 +18,11 @@ void RegisterModules() {
     modules::Add(lobby::DashboardModule());
     modules::Add(lobby::SettingsModule());
     modules::Add(lobby::ExitModule());
+    modules::Add(lobby::ShopModule());
+    modules::Add(lobby::WithdrawModule());
+    modules::Add(lobby::AddBankModule());
+    modules::Add(lobby::SafeModule());
+    modules::Add(lobby::RecordsModule());
 
     modules::Add(dragon_tiger::Module());
 }

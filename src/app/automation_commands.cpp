@@ -1,9 +1,11 @@
 #include "app/automation_commands.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/auth/phone_auth.h"
 #include "platform/automation/automation.h"
+#include "platform/device/gallery.h"
 #include "platform/http/http.h"
 #include "platform/input/input_system.h"
 #include "platform/json/value.h"
@@ -44,6 +46,20 @@ std::string WrongCode(std::string code) {
 }  // namespace
 
 void AddAutomationCommands(tv::Automation& automation) {
+    // The next gallery picker answers PATH (a path relative to the working
+    // folder is made absolute, as a chooser would give it).
+    automation.AddCommand(
+        "pick-file",
+        [](const tv::Automation::Line& l) -> std::string {
+            if (l.args.size() != 2) return "usage: pick-file PATH";
+            return {};
+        },
+        [](tv::Automation&, tv::Automation::Step& s) {
+            std::error_code ec;
+            const std::filesystem::path p = std::filesystem::absolute(s.line->args[1], ec);
+            tv::Photos().AnswerNext(ec ? s.line->args[1] : p.string());
+            return true;
+        });
     auto lookup = std::make_shared<CodeLookup>();
     automation.AddCommand(
         "type-otp",

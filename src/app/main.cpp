@@ -14,7 +14,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/automation/automation.h"
 #include "platform/device/device.h"
+#include "platform/device/gallery.h"
 #include "platform/http/http.h"
+#include "platform/image/picture.h"
 #include "platform/log.h"
 #include "platform/net/socketio.h"
 #include "platform/prefs/prefs.h"
@@ -112,18 +114,24 @@ int main(int argc, char** argv) {
     hooks.clipboard = [&] { return platform.Clipboard(); };
     hooks.keepAwake = [&](bool on) { platform.SetKeepAwake(on); };
     auto device = tv::MakeSystemDevice(hooks);
+    auto images = tv::MakeSdlImageCodec();
+    // A headless run has no desktop to show a file chooser on.
+    auto gallery = tv::MakeDesktopGallery(!args.headless);
 
     tv::SetRenderer(&platform.renderer());
     tv::SetAudio(&platform.audio());
     tv::SetHttp(http.get());
     tv::SetPrefs(&prefs);
     tv::SetDevice(device.get());
+    tv::SetImages(images.get());
+    tv::SetGallery(gallery.get());
 
     tv::SteadyClock clock;
     int exitCode = 0;
     {
         tv::Runtime rt(clock);
         rt.pollers.push_back([&] { http->Poll(); });
+        rt.pollers.push_back([&] { gallery->Poll(); });
         rt.pollers.push_back([] {
             if (SocketHandler::Inst && SocketHandler::Inst->socket) SocketHandler::Inst->socket->Poll();
         });
@@ -180,6 +188,8 @@ int main(int argc, char** argv) {
         }
         SocketHandler::factory = nullptr;
     }
+    tv::SetGallery(nullptr);
+    tv::SetImages(nullptr);
     tv::SetDevice(nullptr);
     tv::SetPrefs(nullptr);
     tv::SetHttp(nullptr);

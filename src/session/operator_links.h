@@ -10,6 +10,8 @@ struct OperatorLinks {
     std::string webHost;
     // Support channel (a web page or a messenger link); empty: webHost + "support.php".
     std::string supportUrl;
+    // Support group (players helping players); empty: webHost + "support-group.php".
+    std::string supportGroupUrl;
     // The app's download page; empty: webHost + "download".
     std::string downloadUrl;
 
@@ -17,5 +19,6 @@ struct OperatorLinks {
     std::string Host() const;  // always ends in "/"
     std::string Page(const std::string& page) const { return Host() + page; }
     std::string Support() const { return supportUrl.empty() ? Page("support.php") : supportUrl; }
+    std::string SupportGroup() const { return supportGroupUrl.empty() ? Page("support-group.php") : supportGroupUrl; }
     std::string Download() const { return downloadUrl.empty() ? Page("download") : downloadUrl; }
 };

@@ -7,6 +7,10 @@
 #include "lobby/dashboard/game_tile.h"
 #include "lobby/lobby.h"
 #include "lobby/packages/lobby_packages.h"
+#include "lobby/records/shop_record.h"
+#include "lobby/safe/safe.h"
+#include "lobby/shop/shop.h"
+#include "lobby/withdraw/withdraw.h"
 #include "lobby/settings/settings.h"
 #include "lobby/sound/sound_manager.h"
 #include "session/modules.h"
@@ -190,6 +194,31 @@ void BuildBottomBar(Node& root) {
     });
 }
 
+// The money screens, in the middle of the bottom bar: the shop first and
+// brightest.
+void BuildMoneyButtons(Node& root) {
+    Node* bar = root.Find("BottomBar");
+    auto button = [bar](const char* name, float x, const char* icon, const char* caption, const ui::PanelLook& look,
+                        std::function<void()> fn) {
+        Node* b = ui::PlateButton(bar, name, {x, 0}, {150, 58}, look,
+                                  ui::Caption(caption).Size(ui::kTextCaption).At({20, 0}).Box({92, 30}), std::move(fn));
+        ui::AddIcon(b, icon, {-48, 0}, {46, 46});
+        return b;
+    };
+    button("OPEN_SHOP", -300, "lobby/shop.svg", "Shop", {ui::kEmerald, 16, 2, ui::kGoldPale}, [] {
+        if (Shop::Inst) Shop::Inst->OPEN_SHOP();
+    });
+    button("OPEN_Withdraw", -140, "lobby/withdraw.svg", "Withdraw", ui::kBarButton, [] {
+        if (Withdraw::Inst) Withdraw::Inst->OPEN_Withdraw();
+    });
+    button("OPEN_SAFE", 20, "lobby/safe.svg", "Safe", ui::kBarButton, [] {
+        if (Safe::Inst) Safe::Inst->OPEN_SAFE();
+    });
+    button("OPEN_RECORD", 180, "lobby/records.svg", "Records", ui::kBarButton, [] {
+        if (Shop_Record::Inst) Shop_Record::Inst->OPEN_RECORD();
+    });
+}
+
 void BuildBonusInfo(Node& root, DashboardManager* dm) {
     ui::Popup pop = ui::BuildPopup(&root, "Bonus_Qequition_Info", ui::PopupSpec({640, 380}));
     ui::Picture(pop.panel, "Gift", {0, -150}, {92, 92}, "lobby/bonus.svg");
@@ -226,6 +255,7 @@ void BuildDashboardScene(Node& root) {
     BuildPromoStrip(root, dm);
     BuildGames(root, dm);
     BuildBottomBar(root);
+    BuildMoneyButtons(root);
 
     // Pop-ups, above everything else: the lobby's own, then every registered
     // lobby screen, then the package alert and loading panel.
