@@ -36,11 +36,20 @@ bool IsSecretKey(const std::string& k) {
         if (k == s) return true;
     return false;
 }
+// Payout details are shown by their last four characters: enough to tell
+// accounts apart in a log, not enough to pay into them.
+bool IsFinancialKey(const std::string& k) { return k == "account_no" || k == "ifsc_code" || k == "upi_id"; }
+std::string LastFour(const std::string& s) {
+    // Counted in bytes: these identifiers are ASCII.
+    return s.size() <= 4 ? s : std::string(s.size() - 4, '*') + s.substr(s.size() - 4);
+}
 void Redact(Json& j) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (IsSecretKey(it.key()) && !(it->is_string() && it->get_ref<const std::string&>().empty()))
                 *it = "***";
+            else if (IsFinancialKey(it.key()) && (it->is_string() || it->is_number()))
+                *it = LastFour(jv::Text(*it));
             else
                 Redact(*it);
         }

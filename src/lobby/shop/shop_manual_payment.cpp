@@ -188,7 +188,11 @@ tv::Task Shop::UploadSequence() {
         result->first = true;
         result->second = res;
     });
-    co_await tv::WaitUntil{[result] { return result->first; }};
+    // A named awaiter whose condition holds a plain pointer: GCC 12 destroys
+    // temporaries of a co_await expression twice when they own something.
+    const auto* answered = result.get();
+    tv::WaitUntil arrival{[answered] { return answered->first; }};
+    co_await arrival;
     const tv::HttpResponse& res = result->second;
     if (!res.ok()) tv::log::Line("Upload_SS: " + res.error);
     UploadDone(res.ok(), res.text());

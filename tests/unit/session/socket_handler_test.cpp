@@ -156,6 +156,20 @@ TEST(Connection, SendLogRedactsSecrets) {
     EXPECT_NE(text.find("9876543210"), std::string::npos);
 }
 
+TEST(Connection, LogShowsPayoutDetailsByTheirLastFourCharacters) {
+    const Json bank = Json::parse(R"({"en":"BANK_ADD","data":{"account_no":"123456789012","ifsc_code":"HDFC0001234",
+        "bank_name":"HDFC Bank","email":"a@b.in"}})");
+    EXPECT_EQ(RedactedDump(bank), R"({"en":"BANK_ADD","data":{"account_no":"********9012","ifsc_code":"*******1234",)"
+                                  R"("bank_name":"HDFC Bank","email":"a@b.in"}})");
+    // Wherever they sit in an answer, and as numbers too; short ones are shown whole.
+    const Json info = Json::parse(
+        R"({"en":"WITHDRAW_INFO","data":{"bank_info":{"account_no":50200012345678},"upi_info":{"upi_id":"me@okicici"}}})");
+    const std::string text = RedactedDump(info);
+    EXPECT_NE(text.find(R"("account_no":"**********5678")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("upi_id":"******cici")"), std::string::npos) << text;
+    EXPECT_NE(RedactedDump(Json::parse(R"({"upi_id":"a@b"})")).find(R"("a@b")"), std::string::npos);
+}
+
 TEST(Discovery, PortAsNumberOrTextGivesTheSameAddressAndTlsFollowsTheBase) {
     const char* base = "http://127.0.0.1:3000/";
     auto a = discovery::SocketAddress(Json::parse(R"({"SOCKET_URL":{"host":"10.1.2.3","port":3000}})"), base, nullptr);
