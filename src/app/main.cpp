@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/app_modules.h"
+#include "ui/connection_notices.h"
 #include "ui/labels.h"
 #include "platform/audio/audio_source.h"
 #include "platform/automation/automation.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
         bool started = true;
         try {
             session::Build(rt.scenes, so);
+            connection_ui::Build(*rt.scenes.Persistent());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tavorin: %s\n", e.what());
             exitCode = 1;

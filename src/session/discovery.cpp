@@ -35,6 +35,7 @@ tv::Task Run(Config* config) {
         std::string url =
             config->BaseURL + "chooseServer?device_type=" + device + "&version=" + jv::ShortestFloat(config->Version);
         tv::log::Line("bas url_____" + url);
+        ++config->discoveryAttempts;
 
         bool done = false;
         tv::HttpResponse res;
@@ -50,12 +51,14 @@ tv::Task Run(Config* config) {
         if (!res.ok()) {
             // Retry, but not back to back: a dead server should not be hammered.
             tv::log::Line("discovery failed: " + res.error);
+            ++config->discoveryFailures;
             co_await tv::WaitReal(1);
             continue;
         }
         Json answer = Json::parse(res.text(), nullptr, false);
         if (!answer.is_object()) {
             tv::log::Line("discovery answer is not a JSON object");
+            ++config->discoveryFailures;
             co_await tv::WaitReal(1);
             continue;
         }
@@ -67,6 +70,7 @@ tv::Task Run(Config* config) {
         const Json* s3 = cfg ? jv::Member(*cfg, "S3_URL") : nullptr;
         if (socketUrl.empty() || !base || !s3) {
             tv::log::Line("discovery answer incomplete: " + (why.empty() ? std::string("config missing") : why));
+            ++config->discoveryFailures;
             co_await tv::WaitReal(1);
             continue;
         }

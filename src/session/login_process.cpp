@@ -13,6 +13,7 @@
 #include "session/state.h"
 
 LoginProcess* LoginProcess::Inst = nullptr;
+tv::Event<const LoginOutcome&> LoginProcess::OnLoginApplied;
 
 OperatorLinks& OperatorLinks::Current() {
     static OperatorLinks links;
@@ -84,6 +85,15 @@ void LoginProcess::AppLunchDetails(const Json& data) {
     tv::Prefs& prefs = tv::PrefStore();
     prefs.SetString(prefkey::LastLoginUser, u.LoginType);
     prefs.SetString(prefkey::Mobile, u.Mobile);
+
+    // An answer that comes while a game is open is a login again after the
+    // connection came back: unless the server puts the player back at that
+    // table, the lobby takes them out of it.
+    LoginOutcome outcome;
+    const modules::Scene* here = modules::SceneNamed(tv::Scenes().ActiveName());
+    if (here && here->IsGame() && !(gs.Rejoin && gs.GameType == here->gameType))
+        outcome.leftGame = here->title.empty() ? here->name : here->title;
+    OnLoginApplied.Invoke(outcome);
 
     tv::Scenes().Load(modules::kLobby);
 }

@@ -52,14 +52,22 @@ CommenMSG::~CommenMSG() {
 
 void CommenMSG::Awake() { Inst = this; }
 
-void CommenMSG::MSG(const std::string& header, const std::string& message) {
+void CommenMSG::MSG(const std::string& header, const std::string& message) { Open(header, message, 3.0); }
+
+void CommenMSG::MSG(const std::string& header, const std::string& message, double seconds) {
+    // Its reader gets the whole time, whatever was on screen before.
+    CancelInvoke("Close");
+    Open(header, message, seconds);
+}
+
+void CommenMSG::Open(const std::string& header, const std::string& message, double seconds) {
     if (txtHeader) txtHeader->Txt().text = header;
     if (txtMsg) txtMsg->Txt().text = message;
     node->Show();
     node->SetAsLastSibling();
     // The first message's close is kept: a second message within 3 s goes
     // when the first one's time is up.
-    Invoke("Close", 3.0, [this] { Close(true); });
+    Invoke("Close", seconds, [this] { Close(true); });
 }
 
 void CommenMSG::BTN_OK() { Close(false); }
@@ -138,7 +146,8 @@ void Build(Node& persistent) {
     header->Txt().bold = true;
     header->Txt().color = Color::Rgb(0xffd86b);
     header->Txt().shadow = Color{0, 0, 0, 0.6f};
-    Node* msg = tv::MakeNode(toast, "txtMsg", {0, -8}, {540, 90});
+    // Room for four lines (a notice after a reconnection says two things).
+    Node* msg = tv::MakeNode(toast, "txtMsg", {0, -6}, {560, 104});
     msg->Txt().size = 24;
     msg->Txt().wrap = true;
     msg->Txt().color = Color::Rgb(0xf4efe6);

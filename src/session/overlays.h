@@ -32,9 +32,12 @@ public:
     ~CommenMSG() override;
     void Awake() override;
     void MSG(const std::string& header, const std::string& message);
+    // A message that needs longer than the usual 3 s to read.
+    void MSG(const std::string& header, const std::string& message, double seconds);
     void BTN_OK();
 
 private:
+    void Open(const std::string& header, const std::string& message, double seconds);
     void Close(bool byItself);
 };
 

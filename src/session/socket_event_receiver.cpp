@@ -13,6 +13,7 @@
 #include "session/state.h"
 
 SocketEventReceiver* SocketEventReceiver::Inst = nullptr;
+tv::Event<const std::vector<RecoveredRound>&> SocketEventReceiver::OnRecovered;
 
 namespace {
 
@@ -349,10 +350,43 @@ void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
     UserData& user = GS::Inst->_userData;
     if (auto chips = jv::Money(data, "chips", "UPDATED_WALLET")) user.Chips = *chips;
 
+    // Rounds the server closed while the player was away: the wallet above
+    // already counts them, the player is told what happened.
+    if (jv::Member(data, "recovered")) {
+        std::vector<RecoveredRound> rounds = ReadRecovered(data);
+        if (!rounds.empty()) OnRecovered.Invoke(rounds);
+    }
+
     // The scene that shows a wallet shows the whole wallet.
     const modules::Scene* scene = modules::SceneNamed(tv::Scenes().ActiveName());
     if (!scene || !scene->showsWallet) return;
     const auto total = jv::Money(data, "total_wallet", "UPDATED_WALLET");
     if (total) user.Chips = *total;
     if (scene->showWallet) scene->showWallet(jv::Member(data, "total_wallet") != nullptr);
+}
+
+std::vector<RecoveredRound> SocketEventReceiver::ReadRecovered(const Json& data) {
+    static constexpr const char* kWhere = "UPDATED_WALLET recovered";
+    std::vector<RecoveredRound> out;
+    auto list = jv::Arr(data, "recovered", kWhere);
+    if (!list) return out;
+    for (const Json& entry : *list) {
+        RecoveredRound r;
+        auto type = jv::Str(entry, "game_type", kWhere);
+        auto id = jv::Str(entry, "game_id", kWhere);
+        auto kind = jv::Str(entry, "kind", kWhere);
+        auto amount = jv::Money(entry, "amount", kWhere);
+        if (!type || !id || !kind || !amount || (*kind != "refund" && *kind != "settle")) {
+            tv::log::Line(std::string(kWhere) + ": entry left out: " + RedactedDump(entry));
+            continue;
+        }
+        r.gameType = *type;
+        r.gameId = *id;
+        r.refund = *kind == "refund";
+        r.amount = *amount;
+        // A refund gives the stake back whole.
+        r.bet = jv::Money(entry, "bet", kWhere).value_or(r.refund ? r.amount : 0);
+        out.push_back(std::move(r));
+    }
+    return out;
 }

@@ -21,6 +21,16 @@
 #include "platform/json/json.h"
 #include "platform/scene/node.h"
 
+// A round the server settled or refunded by itself (after a restart) that
+// the player had a stake in, as "UPDATED_WALLET" "recovered" lists it.
+struct RecoveredRound {
+    std::string gameType;  // "dragon_tiger"
+    std::string gameId;    // the round's id as the table announced it
+    bool refund = false;   // true: the stake came back; false: settled by the drawn result
+    double amount = 0;     // credited, stakes included (0: a lost round)
+    double bet = 0;        // the player's stake in that round
+};
+
 class SocketEventReceiver : public tv::Behaviour {
 public:
     struct Route;
@@ -60,6 +70,10 @@ public:
     static void OSR();
     static void USER_BLOCK(const Json& data);
     static void UPDATED_WALLET(const Json& data);
+    // The rounds an "UPDATED_WALLET" says were recovered, when it lists any.
+    static tv::Event<const std::vector<RecoveredRound>&> OnRecovered;
+    // Its readable entries; the others are logged and left out.
+    static std::vector<RecoveredRound> ReadRecovered(const Json& data);
 
     // The action of a row whose screen does not exist (or is not loaded):
     // one log line, nothing else.

@@ -105,16 +105,22 @@ void SocketHandler::Init() {
             tv::log::Line("<Color=red><b>_______SocketOpen________</b></Color>");
             _socketState = SocketState::Open;
             socketopen = true;
+            linkUp_ = everOpened = true;
+            attempting_ = false;
+            connectAttempts = failedAttempts = 0;
+            downSince_ = -1;
         });
         socket->On("error", [this](const Json&) {
             tv::log::Line("<Color=red><b>____________SocketError__________</b></Color>");
             _socketState = SocketState::Error;
             isSocketClosed = true;
+            LinkEnded();
         });
         socket->On("close", [this](const Json&) {
             tv::log::Line("<Color=red><b>____________SocketClose__________</b></Color>");
             isSocketClosed = true;
             _socketState = SocketState::Close;
+            LinkEnded();
         });
         socket->On("hb", [this](const Json&) {
             _socketState = SocketState::Running;
@@ -135,7 +141,26 @@ void SocketHandler::Connect() {
     if (IsConnected() || !socket) return;
     tv::log::Line(std::string("<Color=yellow><b>_____Socket Connect_______</b></Color>") +
                   SocketStateName(_socketState));
+    ++connectAttempts;
+    attempting_ = true;
     socket->Connect();
+}
+
+void SocketHandler::LinkEnded() {
+    // A failed attempt reports "error", then "close": it counts once.
+    if (attempting_) {
+        attempting_ = false;
+        ++failedAttempts;
+    }
+    if (linkUp_) {
+        linkUp_ = false;
+        downSince_ = tv::Sched().realNow();
+    }
+}
+
+double SocketHandler::DownSeconds() const {
+    if (linkUp_ || downSince_ < 0) return 0;
+    return tv::Sched().realNow() - downSince_;
 }
 
 bool SocketHandler::IsConnected() const {

@@ -31,6 +31,17 @@ public:
     // How the socket client is made (the app: Beast; tests: a fake).
     static std::function<std::unique_ptr<tv::net::SocketIoClient>()> factory;
 
+    // What the player is told about the link (the reconnecting strip, the
+    // splash). Kept from the client's own open, error and close reports, not
+    // from _socketState, which "OSR" sets to Close while the link stays up.
+    bool everOpened = false;  // the link was up once in this run
+    int connectAttempts = 0;  // Connect() calls since the link was last up
+    int failedAttempts = 0;   // of those, the ones that ended without an open
+    bool LinkUp() const { return linkUp_; }
+    // Seconds the link has been down since it was last up; 0 while it is up
+    // and before the first open.
+    double DownSeconds() const;
+
     ~SocketHandler() override;
     void Awake() override;
     void Update(float dt) override;
@@ -52,8 +63,12 @@ private:
     void ReconnectWatcher();
     void NetworkWatcher();
     void OnRes(const Json& payload);
+    void LinkEnded();
     bool initialised_ = false;
     int pauseHook_ = -1;
+    bool linkUp_ = false;
+    bool attempting_ = false;
+    double downSince_ = -1;
 };
 
 // Log text of a request or answer with secrets (tokens, codes) shown as ***.

@@ -76,6 +76,10 @@ public:
     std::string SocketServerURL;
     std::array<char, 1> trim_char_arry{'"'};
     std::array<std::string, 2> allServer;
+    // Discovery questions asked, and how many of them got no usable answer
+    // (what the splash tells a player whose server cannot be reached).
+    int discoveryAttempts = 0;
+    int discoveryFailures = 0;
 
     // The build's server choice; `baseOverride` (the --server option) replaces
     // the built-in address when not empty.

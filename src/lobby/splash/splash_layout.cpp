@@ -1,11 +1,15 @@
 // The splash scene: the first thing a player sees while the client finds
 // the server and connects.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "lobby/lobby.h"
 #include "platform/scene/node.h"
+#include "session/socket_handler.h"
 #include "session/state.h"
 #include "ui/kit.h"
+#include "ui/labels.h"
 
 using tv::Node;
 
@@ -27,6 +31,47 @@ public:
         }
         if (glow) glow->alpha = 0.75f + 0.25f * std::sin(t * 1.6f);
     }
+};
+
+// The status line: connecting, or, once a few attempts have failed, that the
+// server cannot be reached while the client keeps trying.
+class SplashStatus : public tv::Behaviour {
+public:
+    static constexpr int kFailuresBeforeUnreachable = 3;
+    Node* text = nullptr;
+
+    void Update(float) override {
+        const Config* c = Config::Inst;
+        const SocketHandler* h = SocketHandler::Inst;
+        int failed = c ? c->discoveryFailures : 0;
+        int attempts = c ? c->discoveryAttempts : 0;
+        if (h && !h->everOpened) {
+            failed += h->failedAttempts;
+            attempts += h->connectAttempts;
+        }
+        const bool unreachable = failed >= kFailuresBeforeUnreachable;
+        const int lng = labels::PlayersLanguage();
+        if (unreachable == unreachable_ && attempts == attempts_ && lng == lng_ && !text->Txt().text.empty()) return;
+        unreachable_ = unreachable;
+        attempts_ = attempts;
+        lng_ = lng;
+        if (unreachable) {
+            text->Txt().text =
+                labels::Fill(labels::Say("Connection", "Txt_Splash_Unreachable",
+                                         "The server cannot be reached. Still trying\xE2\x80\xA6 (attempt {n})"),
+                             "n", std::to_string(std::max(1, attempts)));
+            text->Txt().color = ui::kWarmLight;
+        } else {
+            text->Txt().text =
+                labels::Say("Connection", "Txt_Splash_Connecting", "Connecting to the tables\xE2\x80\xA6");
+            text->Txt().color = ui::kCream.WithAlpha(0.85f);
+        }
+    }
+
+private:
+    bool unreachable_ = false;
+    int attempts_ = -1;
+    int lng_ = -1;
 };
 
 }  // namespace
@@ -52,9 +97,10 @@ void BuildSplashScene(Node& root) {
     for (int i = 0; i < 3; ++i)
         pulse->dots.push_back(
             ui::Panel(&root, "Dot_" + std::to_string(i), {-36.f + 36.f * i, 170}, {18, 18}, {ui::kGold, ui::kRound}));
-    Node* status = ui::Label(&root, "TxtStatus", {0, 212}, {600, 32}, "Connecting to the tables\xE2\x80\xA6",
+    Node* status = ui::Label(&root, "TxtStatus", {0, 212}, {900, 32}, "Connecting to the tables\xE2\x80\xA6",
                              ui::kTextBody, ui::kCream.WithAlpha(0.85f));
     status->Txt().shadow = ui::kClear;
+    root.AddBehaviour<SplashStatus>()->text = status;
     ui::Label(&root, "TxtVersion", {520, 335}, {200, 30}, std::string("V.") + TAVORIN_VERSION, ui::kTextSmall,
               ui::kQuiet, false, tv::HAlign::Right)
         ->Txt()

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -56,6 +57,92 @@ TEST(Relogin, AServerRestartLogsThePlayerInAgainByItself) {
     EXPECT_GE(Count(text, "____________SocketClose__________"), 1u);
     EXPECT_EQ(Count(text, "SEND : </color> : {\"en\":\"PLAY_AS_GUEST\""), 2u);  // the button, then by itself
     EXPECT_EQ(Count(text, login), 2u);
+    tv::nettest::RemoveTree(tmp);
+}
+
+}  // namespace
+
+namespace {
+
+bool WaitForFile(const std::string& path, const std::atomic<bool>& stop, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!stop && std::chrono::steady_clock::now() < until) {
+        if (std::ifstream(path).good()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The server dies with a stake on the table. The player sees the strip while
+// it is gone; when it is back, the round has been refunded and the player,
+// logged in again and in the lobby, is told so.
+TEST(Relogin, AStakeCutOffByAServerCrashIsRefundedAndThePlayerIsTold) {
+    tv::nettest::DevServer server({"--fast", "--seed", "7"});
+    ASSERT_TRUE(server.Start());
+    const std::string tmp = tv::nettest::MakeTempDir("tavorin-recover-");
+    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(shots);
+    for (const char* n : {"reconnecting_strip.png", "relogin_refund_toast.png"})
+        std::filesystem::remove(shots + "/" + n);
+    const std::string script = tmp + "/script.txt", log = tmp + "/client.log";
+    // The script drops marker files where the server is to die and to come back.
+    std::ofstream(script) << "wait-scene Login 20\n"
+                             "click BTN_GUEST_LOGIN\n"
+                             "wait-scene Dashboard 20\n"
+                             "click Tile_DragonTiger/DownloadScene\n"
+                             "wait-for Tile_DragonTiger/LoadScene 30\n"
+                             "click Tile_DragonTiger/LoadScene\n"
+                             "wait-scene DragonTiger 20\n"
+                             "expect-text TXT_Timer_Counter \"Free Time\"\n"
+                             "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n"
+                             "click Coin_50\n"
+                             "click USER_SEND_BET_tie\n"
+                             "expect-text Txt_MyUser_Chips 9,950.00\n"
+                             "dump " +
+                                 tmp +
+                                 "/bet.json\n"
+                                 "expect-open ReconnectStrip 10\n"
+                                 "expect-contains ReconnectStrip/TxtReconnecting Reconnecting\n"
+                                 "wait 0.5\n"
+                                 "screenshot " +
+                                 shots +
+                                 "/reconnecting_strip.png\n"
+                                 "dump " +
+                                 tmp +
+                                 "/strip.json\n"
+                                 "wait-scene Dashboard 40\n"
+                                 "expect-closed ReconnectStrip\n"
+                                 "expect-contains CommenMSG/txtMsg \"your stake of 50.00 was refunded\"\n"
+                                 "expect-contains CommenMSG/txtMsg \"you left Dragon Tiger\"\n"
+                                 "wait 0.6\n"
+                                 "screenshot " +
+                                 shots +
+                                 "/relogin_refund_toast.png\n"
+                                 "expect-text Txt_Dash_Chips 10,000.00\n";
+    std::atomic<bool> stop{false}, killed{false}, restarted{false};
+    std::thread crasher([&] {
+        if (!WaitForFile(tmp + "/bet.json", stop, 80)) return;
+        int port = server.port();
+        server.Kill(SIGKILL);
+        killed = true;
+        if (!WaitForFile(tmp + "/strip.json", stop, 30)) return;
+        restarted = server.Start(port);
+    });
+    int rc = tv::itest::RunClient(
+        {std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
+         "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", tmp + "/prefs.json",
+         "--log", log, "--cache", tmp + "/cache", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+        120, tmp + "/stderr.txt");
+    stop = true;
+    crasher.join();
+    const std::string text = tv::itest::ReadAll(log);
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(rc, 0) << tv::itest::ReadAll(tmp + "/stderr.txt")
+                     << text.substr(text.size() > 8000 ? text.size() - 8000 : 0);
+    EXPECT_NE(text.find("\"recovered\""), std::string::npos);
+    for (const char* n : {"reconnecting_strip.png", "relogin_refund_toast.png"})
+        EXPECT_GT(tv::itest::ReadAll(shots + "/" + n).size(), 100u * 1024u) << n;
     tv::nettest::RemoveTree(tmp);
 }
 
