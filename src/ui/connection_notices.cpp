@@ -7,7 +7,7 @@
 #include "session/modules.h"
 #include "session/overlays.h"
 #include "session/socket_handler.h"
-#include "ui/labels.h"
+#include "ui/kit.h"
 
 using tv::Color;
 using tv::Node;
@@ -131,23 +131,14 @@ std::string ConnectionNotices::Compose(const std::string& leftGame, const std::v
 namespace connection_ui {
 
 void Build(Node& persistent) {
-    Node* strip = tv::MakeNode(&persistent, "ReconnectStrip", {0, -tv::kDesignHeight / 2 + 34}, {600, 46});
+    // A pill at the top, where the table shows its round and countdown: both
+    // are standing still while the link is down.
+    const ui::PanelLook look{
+        {Color::Rgb(0x5a1616, 0.95f), Color::Rgb(0x2c0a0a, 0.95f)}, ui::kPill, 2, ui::kWarmLight.WithAlpha(0.9f)};
+    Node* strip = ui::Panel(&persistent, "ReconnectStrip", {0, -tv::kDesignHeight / 2 + 34}, {600, 46}, look);
     strip->blocksRaycasts = false;
-    tv::Image& bg = strip->Img();
-    bg.shape = tv::Shape::RoundRect;
-    bg.cornerRadius = 23;
-    bg.gradient = true;
-    bg.color = Color::Rgb(0x5a1616, 0.94f);
-    bg.color2 = Color::Rgb(0x2c0a0a, 0.94f);
-    bg.outlineWidth = 2;
-    bg.outlineColor = Color::Rgb(0xffc24a, 0.9f);
-    Node* spin = tv::MakeNode(strip, "Spinner", {-270, 0}, {26, 26});
-    spin->Img().sprite = "common/spinner.svg";
-    Node* label = tv::MakeNode(strip, "TxtReconnecting", {16, 0}, {520, 34});
-    label->Txt().size = 20;
-    label->Txt().bold = true;
-    label->Txt().color = Color::Rgb(0xfff1d6);
-    label->Txt().shadow = Color{0, 0, 0, 0.6f};
+    Node* spin = ui::Picture(strip, "Spinner", {-270, 0}, {26, 26}, "common/spinner.svg");
+    Node* label = ui::Label(strip, "TxtReconnecting", {16, 0}, {520, 34}, "", ui::kTextCaption, ui::kCream, true);
     auto* s = strip->AddBehaviour<ReconnectStrip>();
     s->text = label;
     s->spinner = spin;
