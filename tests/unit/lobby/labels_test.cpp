@@ -70,6 +70,23 @@ const Expected kTable[] = {
     {"Packages", "Txt_Download_Failed", "{game} could not be downloaded. Please try again."},
     {"GameMenu", "TxtM_Lobby", "Lobby"},
     {"GameMenu", "TxtM_Rules", "Rules"},
+    {"Shop", "TxtHeader", "SHOP"},
+    {"Shop", "Txt_Deposit", "Deposit"},
+    {"Shop", "Txt_Support", "Support"},
+    {"Shop", "Txt_ManualPay", "Manual Pay"},
+    {"Withdraw", "TxtHeader", "WITHDRAW"},
+    {"Withdraw", "Txt_Bank", "Bank"},
+    {"Withdraw", "Txt_Upi", "UPI"},
+    {"Withdraw", "Txt_Withdraw_BTN", "WITHDRAW"},
+    {"AddBank", "TxtHeader", "PAYOUT ACCOUNT"},
+    {"Safe", "TxtHeader", "SAFE"},
+    {"Safe", "Txt_Save", "Save in"},
+    {"Safe", "Txt_Take", "Take out"},
+    {"Safe", "Txt_Yes", "CONFIRM"},
+    {"Shop_Record", "TxtHeader", "RECORDS"},
+    {"Shop_Record", "Txt_Deposit", "Deposit"},
+    {"Shop_Record", "Txt_Withdraw", "Withdraw"},
+    {"Shop_Record", "Txt_Other", "Other"},
 };
 
 // The first letter beyond ASCII, decoded from UTF-8 (0 when there is none).

@@ -199,6 +199,12 @@ TEST(Safe, EveryOpeningStartsInTheSaveDirection) {
     Type(Safe::Inst->Input_Amount, "12");
     f.Tap(f.Find("BTN_RESET"));
     EXPECT_EQ(Safe::Inst->Input_Amount->input->text, "");
+
+    // The labels follow the language at every opening.
+    f.prefs.SetInt("LNG", 4);
+    Safe::Inst->OPEN_SAFE();
+    EXPECT_EQ(f.Text("Safe/TxtHeader"), "तिजोरी");
+    EXPECT_EQ(f.Text("Txt_Take"), "काढा");
 }
 
 // ---- records --------------------------------------------------------------------------------
