@@ -2,6 +2,7 @@
 // hint line on top, and one panel per tab.
 #include <string>
 
+#include "lobby/shop/image_picker.h"
 #include "lobby/shop/pfb_shop.h"
 #include "lobby/shop/shop.h"
 #include "lobby/shop/shop_module.h"
@@ -237,4 +238,6 @@ void BuildShopScreen(Node& root) {
     BuildManualPaymentBox(shop->ManualPayment_Box, shop);
     shop->Support_Box->Hide();
     shop->ManualPayment_Box->Hide();
+    // Above the shop: where a desktop has no file chooser.
+    BuildImagePicker(root);
 }

@@ -173,3 +173,50 @@ TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MoneyClient, WithoutAFileChooserTheAppsOwnPickerListsThePictures) {
+    tv::nettest::DevServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string tmp = tv::nettest::MakeTempDir("tavorin-picker-");
+    fs::create_directories(tmp + "/home/Pictures");
+    auto codec = tv::MakeSdlImageCodec();
+    tv::Picture p;
+    p.width = 64;
+    p.height = 48;
+    p.rgba.assign(static_cast<size_t>(p.width) * p.height * 4, 200);
+    ASSERT_TRUE(tv::WriteFileBytes(tmp + "/home/Pictures/receipt.jpg", codec->EncodeJpeg(p, 90)));
+    std::ofstream(tmp + "/home/Pictures/notes.txt") << "not a picture";
+
+    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
+    const std::string script = tmp + "/picker.txt";
+    std::ofstream(script) << "wait-scene Login 20\n"
+                             "click BTN_GUEST_LOGIN\n"
+                             "wait-scene Dashboard 20\n"
+                             "click OPEN_SHOP\n"
+                             "wait 1\n"
+                             "click ManualPayment_BTN\n"
+                             "wait 0.5\n"
+                             "click OpenGallery\n"
+                             "expect-open ImagePicker\n"
+                             "expect-contains ImagePicker/File/Name receipt.jpg\n"
+                             "wait 0.5\n"
+                             "screenshot " +
+                                 shots +
+                                 "/money_image_picker.png\n"
+                                 "click ImagePicker/File\n"
+                                 "expect-closed ImagePicker\n"
+                                 "expect-contains Selected_SS_Path Pickedimage.jpg\n";
+    const std::string log = tmp + "/client.log";
+    int rc = RunClient(
+        {std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
+         "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", tmp + "/prefs.json",
+         "--cache", tmp + "/packages", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+        90, log, {{"HOME", tmp + "/home"}, {"XDG_CACHE_HOME", tmp + "/cache"}, {"XDG_CONFIG_HOME", tmp + "/cfg"}});
+    EXPECT_EQ(rc, 0) << ReadAll(log);
+    EXPECT_TRUE(fs::exists(tmp + "/cache/tavorin/tmp/Pickedimage.jpg"));
+    tv::nettest::RemoveTree(tmp);
+}
+
+}  // namespace
