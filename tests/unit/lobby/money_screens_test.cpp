@@ -284,7 +284,7 @@ TEST(Records, PagesStepWithinTheirBoundsAndNumberRowsFromOne) {
     f.Res(Page("other", 1, 1, 0));
     f.Frame();
     EXPECT_TRUE(Rows().empty());
-    EXPECT_TRUE(f.Find("TxtEmpty")->active());
+    EXPECT_TRUE(f.Find("Shop_Record/TxtEmpty")->active());
 }
 
 }  // namespace
