@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     opt.width = args.width;
     opt.height = args.height;
     opt.assetDir = args.assets;
+    opt.deferAudio = true;
     labels::SetAssetDir(args.assets);
     if (!platform.Init(opt)) {
         std::fprintf(stderr, "tavorin: could not start the display\n");
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
         auto next = std::chrono::steady_clock::now();
         double lastReal = clock.Now();
         std::vector<tv::InputEvent> events;
+        bool firstFrame = false;
         while (started) {
             events.clear();
             platform.PumpEvents(events);
@@ -176,6 +178,12 @@ int main(int argc, char** argv) {
             rt.Step(events);
             if (rt.input.quitRequested) break;
             rt.Render(platform.renderer());
+            if (!firstFrame) {
+                firstFrame = true;
+                // Start-up benchmarks wait for this line.
+                tv::log::Line("render: first frame");
+                platform.StartAudio();
+            }
             if (!automation.pendingScreenshot.empty()) {
                 automation.screenshotDone = platform.renderer().Screenshot(automation.pendingScreenshot);
                 if (automation.screenshotDone) tv::log::Line("screenshot " + automation.pendingScreenshot);

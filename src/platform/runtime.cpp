@@ -91,6 +91,11 @@ void Runtime::Render(Renderer& r) {
     if (scenes.ActiveRoot()) drawer.Draw(*scenes.ActiveRoot(), realTime);
     drawer.Draw(*scenes.Persistent(), realTime);
     r.End();
+    // Once the new scene has been drawn, what only the old one drew goes.
+    if (scenes.ActiveRoot() != drawnRoot_) {
+        if (drawnRoot_) r.Trim();
+        drawnRoot_ = scenes.ActiveRoot();
+    }
 }
 
 }  // namespace tv

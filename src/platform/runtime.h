@@ -57,6 +57,7 @@ private:
     double lastClock_ = 0;
     bool first_ = true;
     double fixedAccumulator_ = 0;
+    const Node* drawnRoot_ = nullptr;  // the scene the last frame showed
 };
 
 }  // namespace tv

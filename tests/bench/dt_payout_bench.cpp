@@ -1,11 +1,10 @@
 // Frame cost (update + software render at 1280x720) of the Dragon Tiger
-// table during a payout with 300 chip tokens in flight, and its share of the
-// 16.7 ms frame budget.
+// table: idle, and during a payout with 300 chip tokens in flight.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 
+#include "bench/frame_times.h"
 #include "platform/render/sdl_platform.h"
 #include "unit/dragon_tiger/dt_fixture.h"
 
@@ -28,48 +27,75 @@ struct Table : dttest::DTFixture {
         Event("DRAGON_TIGER_WINNER_DECLARE", {{"win_card", "dragon"}, {"last_win_cards", Json::array()}});
         Event("DRAGON_TIGER_WINNERS_INFO", {{"users_bets", wins}});
     }
+    void Join6() {
+        Json robots = Json::array();
+        for (int i = 0; i < 6; ++i) robots.push_back(dttest::Player("p" + std::to_string(i), 50000));
+        Join(15, robots);
+    }
+    void TimedFrame(tv::Renderer& r, bench::FrameTimes& times) {
+        times.Start();
+        clock.Advance(1.0 / 60);
+        Frame();
+        rt->Render(r);
+        times.Stop(r);
+    }
 };
 
-void BM_DragonTigerPayoutFrame(benchmark::State& state) {
+bool Start(tv::SdlPlatform& platform, benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    tv::SdlPlatform platform;
     tv::SdlPlatform::Options opt;
     opt.headless = true;
     opt.assetDir = TAVORIN_BINARY_DIR "/assets";
-    if (!platform.Init(opt)) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
+    if (platform.Init(opt)) return true;
+    state.SkipWithError("no headless renderer");
+    return false;
+}
+
+void BM_DragonTigerPayoutFrame(benchmark::State& state) {
+    tv::SdlPlatform platform;
+    if (!Start(platform, state)) return;
     Table t(platform.renderer());
-    Json robots = Json::array();
-    for (int i = 0; i < 6; ++i) robots.push_back(dttest::Player("p" + std::to_string(i), 50000));
-    t.Join(15, robots);
+    t.Join6();
     int round = 0;
-    int64_t frames = 0;
-    double ms = 0;
+    bench::FrameTimes times;
     while (state.KeepRunningBatch(60)) {
         state.PauseTiming();
         t.PlayToPayout(++round);
         t.Advance(0.5);  // the gather: chips start flying to the winners
         state.ResumeTiming();
         // One second of the flight, frame by frame.
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60; ++i) {
-            t.clock.Advance(1.0 / 60);
-            t.Frame();
-            t.rt->Render(platform.renderer());
-        }
-
-        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        frames += 60;
+        for (int i = 0; i < 60; ++i) t.TimedFrame(platform.renderer(), times);
         state.PauseTiming();
         t.Advance(3);  // settle and reset for the next round
         state.ResumeTiming();
     }
-    if (frames) state.counters["budget_share"] = ms / double(frames) / (1000.0 / 60.0);
+    times.Report(state);
     tv::SetRenderer(nullptr);
 }
 BENCHMARK(BM_DragonTigerPayoutFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Seated players and the round's countdown, nobody betting.
+void BM_DragonTigerIdleTable(benchmark::State& state) {
+    tv::SdlPlatform platform;
+    if (!Start(platform, state)) return;
+    Table t(platform.renderer());
+    t.Join6();
+    t.Event("DRAGON_TIGER_GAME_TIMER_START", {{"game_id", "DT1"}, {"timer", 15}});
+    for (int i = 0; i < 30; ++i) t.TimedFrame(platform.renderer(), *std::make_unique<bench::FrameTimes>());
+    bench::FrameTimes times;
+    int frames = 0;
+    for (auto _ : state) {
+        t.TimedFrame(platform.renderer(), times);
+        if (++frames % 600 == 0) {  // a new round every ten seconds
+            state.PauseTiming();
+            t.Event("DRAGON_TIGER_GAME_TIMER_START", {{"game_id", "DT" + std::to_string(frames)}, {"timer", 15}});
+            state.ResumeTiming();
+        }
+    }
+    times.Report(state);
+    tv::SetRenderer(nullptr);
+}
+BENCHMARK(BM_DragonTigerIdleTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -1,12 +1,17 @@
 // Cost of one client frame (update + software render at 1280x720) of a busy
-// scene: 500 moving, rotating, tinted sprites and 100 text labels.
+// scene: 500 moving, rotating, tinted sprites and 100 text labels; of the
+// idle lobby; and the floor: one full-screen copy by the same renderer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 
+#include <SDL.h>
+
+#include "bench/frame_times.h"
 #include "platform/render/sdl_platform.h"
+#include "unit/lobby/lobby_fixture.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/tween/tween.h"
@@ -64,21 +69,84 @@ void BM_BusyFrame(benchmark::State& state) {
             rt.Step({});
             rt.Render(platform.renderer());
         }
-        auto t0 = std::chrono::steady_clock::now();
-        int64_t frames = 0;
+        bench::FrameTimes times;
         for (auto _ : state) {
+            times.Start();
             clock.Advance(1.0 / 60);
             rt.Step({});
             rt.Render(platform.renderer());
-            ++frames;
+            times.Stop(platform.renderer());
         }
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        // Share of the 16.7 ms frame budget one frame takes (wall clock).
-        if (frames) state.counters["budget_share"] = ms / double(frames) / (1000.0 / 60.0);
+        times.Report(state);
     }
     tv::SetRenderer(nullptr);
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The lobby with nothing happening but its own animations.
+void BM_LobbyIdle(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    tv::SdlPlatform platform;
+    tv::SdlPlatform::Options opt;
+    opt.headless = true;
+    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
+    if (!platform.Init(opt)) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    tv::log::SetQuiet(true);
+    {
+        lobbytest::LobbyFixture f;
+        tv::SetRenderer(&platform.renderer());
+        f.EnterLobby();
+        for (int i = 0; i < 30; ++i) {
+            f.clock.Advance(1.0 / 60);
+            f.Frame();
+            f.rt->Render(platform.renderer());
+        }
+        bench::FrameTimes times;
+        for (auto _ : state) {
+            times.Start();
+            f.clock.Advance(1.0 / 60);
+            f.Frame();
+            f.rt->Render(platform.renderer());
+            times.Stop(platform.renderer());
+        }
+        times.Report(state);
+        tv::SetRenderer(nullptr);
+    }
+    tv::log::SetQuiet(false);
+}
+BENCHMARK(BM_LobbyIdle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor: one opaque full-screen copy by SDL's software renderer, what
+// any frame that changes everywhere costs at least.
+void BM_FullScreenCopy(benchmark::State& state) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(picture, nullptr, 0xff204030u);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    SDL_Texture* t = r ? SDL_CreateTextureFromSurface(r, picture) : nullptr;
+    if (!t) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    bench::FrameTimes times;
+    for (auto _ : state) {
+        times.Start();
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderFlush(r);
+        times.Stop();
+    }
+    times.Report(state);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace
 

@@ -9,9 +9,11 @@ namespace {
 // Linear filtering and SDL's rounding of rectangles reach a pixel beyond a
 // piece's exact box.
 constexpr float kMargin = 2;
-// A piece found this far ahead in the last frame's order is taken as new
-// rather than declaring everything in between changed.
-constexpr size_t kMaxSkip = 64;
+// A piece found this far ahead in the last frame's order (past a run of
+// particles that all moved, say) counts as the same piece only when the one
+// after it matches too, so a lone look-alike does not declare everything in
+// between changed.
+constexpr size_t kNearSkip = 64;
 // Past this share of tiles one full redraw is cheaper than many clipped ones.
 constexpr float kFullShare = 0.6f;
 }  // namespace
@@ -41,7 +43,8 @@ void FrameDamage::Compare(bool everything) {
         std::vector<uint8_t> used(prev_.size(), 0);
         bool sorted = false;
         size_t next = 0;
-        for (const Piece& c : cur_) {
+        for (size_t ci = 0; ci < cur_.size(); ++ci) {
+            const Piece& c = cur_[ci];
             if (next < prev_.size() && prev_[next].hash == c.hash) {
                 used[next++] = 1;
                 continue;
@@ -58,7 +61,11 @@ void FrameDamage::Compare(bool everything) {
                                        [&](uint32_t i, const std::pair<uint64_t, size_t>& k) {
                                            return prev_[i].hash != k.first ? prev_[i].hash < k.first : i < k.second;
                                        });
-            if (it != lookup_.end() && prev_[*it].hash == c.hash && *it < next + kMaxSkip) {
+            const bool found = it != lookup_.end() && prev_[*it].hash == c.hash;
+            const bool near = found && *it < next + kNearSkip;
+            const bool confirmed =
+                found && ci + 1 < cur_.size() && *it + 1 < prev_.size() && prev_[*it + 1].hash == cur_[ci + 1].hash;
+            if (near || confirmed) {
                 used[*it] = 1;
                 next = *it + 1;
             } else {

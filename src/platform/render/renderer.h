@@ -86,6 +86,9 @@ public:
     virtual void End() = 0;
     virtual bool Screenshot(const std::string& pngPath) = 0;
     virtual FrameStats LastFrame() const { return {}; }
+    // Lets go of the pictures, text and shapes the last frame did not draw
+    // (after a scene change); they are made again when next drawn.
+    virtual void Trim() {}
     // The next frame is drawn in full, nothing taken from what was drawn before.
     virtual void Invalidate() {}
 };

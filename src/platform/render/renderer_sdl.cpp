@@ -16,7 +16,7 @@ namespace tv {
 namespace {
 
 constexpr size_t kTextEntries = 1024;
-constexpr size_t kTextBytes = 64u << 20;  // pixels of shaped text kept
+constexpr size_t kTextBytes = 4u << 20;  // pixels of shaped text kept (a few hundred labels)
 constexpr size_t kBatchVerts = 16384;
 constexpr size_t kBakedBytes = 24u << 20;  // pixels of baked shapes kept
 constexpr uint64_t kBakedFrames = 600;     // a baked shape not drawn for this long goes
@@ -250,6 +250,7 @@ void SdlRenderer::Draw(TextureId tex, const Vertex* v, int nv, const int* idx, i
     if (tex) {
         auto it = tex_.find(tex);
         if (it == tex_.end() || !it->second.tex) return;  // released or never made: draw nothing
+        it->second.drawn = frame_;
     }
     for (int i = 0; i < ni; ++i)
         if (idx[i] < 0 || idx[i] >= nv) return;  // one bad index would make SDL refuse the whole batch
@@ -757,6 +758,47 @@ void SdlRenderer::DeviceReset() {
             t.blending = true;
         }
     }
+}
+
+void SdlRenderer::Trim() {
+    size_t freed = 0;
+    for (auto it = tex_.begin(); it != tex_.end();) {
+        Tex& t = it->second;
+        if (t.kind == Kind::Asset && t.drawn != frame_) {
+            freed += static_cast<size_t>(t.pxW) * t.pxH * 4;
+            if (t.tex) SDL_DestroyTexture(t.tex);
+            it = tex_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = baked_.begin(); it != baked_.end();) {
+        if (it->second.frame == frame_) {
+            ++it;
+            continue;
+        }
+        auto t = tex_.find(it->second.id);
+        if (t != tex_.end()) {
+            if (t->second.tex) SDL_DestroyTexture(t->second.tex);
+            tex_.erase(t);
+        }
+        freed += it->second.bytes;
+        bakedBytes_ -= it->second.bytes;
+        it = baked_.erase(it);
+    }
+    while (!textLru_.empty() && textLru_.back().frame != frame_) {
+        TextEntry& old = textLru_.back();
+        auto t = tex_.find(old.tt.id);
+        if (t != tex_.end()) {
+            if (t->second.tex) SDL_DestroyTexture(t->second.tex);
+            tex_.erase(t);
+        }
+        freed += old.bytes;
+        textBytes_ -= old.bytes;
+        textIndex_.erase(old.key);
+        textLru_.pop_back();
+    }
+    log::Line("render: scene left, " + std::to_string(freed >> 10) + " KiB of pictures let go");
 }
 
 // ---------------------------------------------------------------- shapes

@@ -57,6 +57,7 @@ public:
     FrameStats LastFrame() const override { return stats_; }
     // Also after the window was uncovered or the device reset.
     void Invalidate() override;
+    void Trim() override;
 
 private:
     enum class Kind : uint8_t { Asset, Text, Owned, Baked };
@@ -68,6 +69,7 @@ private:
         int pxW = 0, pxH = 0;
         bool opaque = false;   // every pixel fully covered: drawn without blending
         bool blending = true;  // the blend mode last set on `tex`
+        uint64_t drawn = 0;    // the last frame that drew it
     };
     struct TextKey {
         std::string text;

@@ -21,6 +21,7 @@ public:
         std::string assetDir;            // holds images/, sounds/ and fonts/
         std::string title = "Tavorin";
         bool vsync = true;
+        bool deferAudio = false;  // the sound device opens at StartAudio, after the first frame
     };
 
     SdlPlatform();
@@ -36,6 +37,9 @@ public:
     // silent audio, so callers never need to check.
     Renderer& renderer();
     Audio& audio();
+    // Opens the sound device when Init was told to wait; clips asked for
+    // since then start (loops) or are dropped (short ones).
+    void StartAudio();
 
     // Appends what happened since the last call. Pointer positions are in
     // logical (1280x720) coordinates, whatever the window's size.

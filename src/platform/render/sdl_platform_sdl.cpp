@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/audio/audio_sdl.h"
+#include "platform/audio/deferred_audio.h"
 #include "platform/log.h"
 #include "platform/render/renderer_sdl.h"
 #include "platform/render/sdl_platform.h"
@@ -18,6 +19,7 @@ struct SdlPlatform::Impl {
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<Audio> audio;
+    DeferredAudio deferred;  // what the client plays through, before and after the device opens
     bool mixer = false;
     bool sdlUp = false, ttfUp = false, imgUp = false;
     bool paused = false;
@@ -25,6 +27,7 @@ struct SdlPlatform::Impl {
     SilentAudio silentAudio;
 
     ~Impl() {
+        deferred.Attach(nullptr);
         audio.reset();
         CloseSdlAudio();
         renderer.reset();
@@ -100,9 +103,16 @@ bool SdlPlatform::Init(const Options& opt) {
         m.ttfUp = true;
     }
     m.renderer = std::make_unique<SdlRenderer>(m.window, m.sdlRenderer, opt.assetDir, opt.headless);
-    m.audio = OpenSdlAudio(opt.assetDir + "/sounds", opt.headless, m.mixer);
+    if (!opt.deferAudio) StartAudio();
     SDL_StartTextInput();
     return true;
+}
+
+void SdlPlatform::StartAudio() {
+    Impl& m = *impl_;
+    if (m.audio || !m.renderer) return;
+    m.audio = OpenSdlAudio(m.opt.assetDir + "/sounds", m.opt.headless, m.mixer);
+    m.deferred.Attach(m.audio.get());
 }
 
 Renderer& SdlPlatform::renderer() {
@@ -111,7 +121,7 @@ Renderer& SdlPlatform::renderer() {
 }
 
 Audio& SdlPlatform::audio() {
-    if (impl_->audio) return *impl_->audio;
+    if (impl_->renderer) return impl_->deferred;
     return impl_->silentAudio;
 }
 

@@ -374,6 +374,31 @@ TEST(SdlPlatform, FramesRedrawOnlyWhatChangedAndLookTheSame) {
     SDL_FreeSurface(fromBake);
 }
 
+TEST(SdlPlatform, LeavingASceneLetsItsPicturesGoAndTheyComeBack) {
+    Assets assets;
+    Headless h(assets);
+    tv::Renderer& r = h.r();
+    tv::TextureId kept = r.LoadTexture("ui/chip.svg", {100, 50});
+    tv::TextureId left = r.LoadTexture("ui/chip.svg", {200, 100});
+    tv::TextureId flag = r.LoadTexture("ui/flag.png");
+    tv::TextTexture label = r.Text("Round DT1", {24, false, 0});
+    r.Begin(tv::kClear);
+    Quad(r, kept, 0, 0, 100, 50);
+    r.End();
+    r.Trim();
+    EXPECT_EQ(r.TextureSize(kept), tv::Vec2(100, 50)) << "drawn by the new scene: kept";
+    EXPECT_EQ(r.TextureSize(left), tv::Vec2()) << "only the old scene drew it";
+    EXPECT_EQ(r.TextureSize(flag), tv::Vec2());
+    EXPECT_EQ(r.TextureSize(label.id), tv::Vec2());
+    // Asked for again, each comes back as it was.
+    tv::TextureId again = r.LoadTexture("ui/chip.svg", {200, 100});
+    EXPECT_NE(again, 0u);
+    EXPECT_EQ(r.TextureSize(again), tv::Vec2(200, 100));
+    EXPECT_EQ(r.TextureSize(r.LoadTexture("ui/flag.png")), tv::Vec2(64, 32));
+    EXPECT_EQ(r.LoadTexture("ui/chip.svg", {100, 50}), kept);
+    EXPECT_EQ(r.Text("Round DT1", {24, false, 0}).size, label.size);
+}
+
 TEST(SdlPlatform, EventsArriveInLogicalCoordinates) {
     Assets assets;
     Headless h(assets, 1000, 1000);  // letter-boxed: 1000x562 view, bars above and below
