@@ -1,5 +1,6 @@
 #include "games/dragon_tiger/dt_ui_manager.h"
 
+#include "games/common/round_banners.h"
 #include "games/dragon_tiger/dt_exit_popup.h"
 #include "games/dragon_tiger/dt_manager.h"
 #include "games/dragon_tiger/dt_online_user_manager.h"
@@ -50,8 +51,7 @@ void DT_UI_Manager::RESET_UI_NEXT_ROUDN() {
 
 void DT_UI_Manager::NEW_ROUND_START_STOP(int action, const std::string& screen) {
     (void)action;
-    tv::Node* banner = screen == "sb" ? Start_Bet_Anim : Stop_Bet_Anim;
-    if (banner) banner->Anim().Play(*banner, "StartBet_Anim");
+    gamekit::PlayRoundBanner(Start_Bet_Anim, Stop_Bet_Anim, screen);
 }
 
 void DT_UI_Manager::START_VS_SCREEN(int open) {
