@@ -3,7 +3,7 @@
 #include "games/common/server.h"
 #include "platform/scene/scene_manager.h"
 #include "session/modules.h"
-#include "session/state.h"
+#include "ui/popup.h"
 
 namespace gamekit {
 
@@ -11,12 +11,12 @@ LeaveDialog::LeaveDialog(LeavePolicy policy) : policy_(std::move(policy)) {}
 
 void LeaveDialog::Open_Popup() {
     policy_.click.Play();
-    if (GS::Inst) GS::Inst->iTwin_Open(node);
+    ui::Open(node);
 }
 
 void LeaveDialog::Close_Popup() {
     policy_.click.Play();
-    if (GS::Inst) GS::Inst->iTwin_Close(node, 0.3f);
+    ui::Close(node);
 }
 
 void LeaveDialog::BTN_YES() {

@@ -1,26 +1,41 @@
 #include "games/common/menu.h"
 
-#include "games/common/scroll_list.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services.h"
 #include "platform/tween/tween.h"
 #include "session/state.h"
 #include "ui/labels.h"
+#include "ui/popup.h"
+#include "ui/scroll_list.h"
 
 namespace gamekit {
 
 namespace {
-SoundManager* Sound() { return SoundManager::Inst; }
 void Mute(tv::AudioSource* a, bool on) {
     if (a) a->SetMute(on);
 }
-void Show(tv::Node* image, const std::string& sprite) {
-    if (image) image->Img().sprite = sprite;
+// The source a switch governs.
+void MuteSwitched(ui::SoundKey key, bool muted) {
+    if (SoundManager* s = SoundManager::Inst) Mute(key == ui::SoundKey::Music ? s->BGAudio : s->SFXAudio, muted);
 }
 }  // namespace
 
-Menu::Menu(MenuPolicy policy) : policy_(std::move(policy)) {}
+Menu::Menu(MenuPolicy policy) : policy_(std::move(policy)) {
+    switches_.whenMissing = policy_.switchesWhenMissing;
+    switches_.click = [click = policy_.click] { click.Play(); };
+    switches_.mute = MuteSwitched;
+    if (policy_.secondaryFollowsSound)
+        switches_.muteAtStart = [](ui::SoundKey key, bool muted) {
+            MuteSwitched(key, muted);
+            if (key == ui::SoundKey::Sound && SoundManager::Inst) Mute(SoundManager::Inst->SFX_OHERS, muted);
+        };
+}
+
+ui::PrefSwitch Menu::Switch(ui::SoundKey key) const {
+    if (key == ui::SoundKey::Music) return {key, IMG_MUSIC, Music_ON_Sprite, Music_OF_Sprite};
+    return {key, IMG_SOUND, Sound_ON_Sprite, Sound_OF_Sprite};
+}
 
 void Menu::SetLanguage(int lng) {
     if (!labels::IsLanguage(lng)) return;
@@ -38,22 +53,10 @@ void Menu::SetLanguage(int lng) {
 }
 
 void Menu::Start() {
-    auto& prefs = tv::PrefStore();
-    SetLanguage(prefs.GetInt(prefkey::LNG));
-    if (!prefs.HasKey(prefkey::Music)) {
-        prefs.SetInt(prefkey::Music, policy_.switchesWhenMissing);
-        prefs.SetInt(prefkey::Sound, policy_.switchesWhenMissing);
-    }
-    SoundManager* s = Sound();
-    const bool music = prefs.GetInt(prefkey::Music) != 0;
-    Show(IMG_MUSIC, music ? Music_ON_Sprite : Music_OF_Sprite);
-    Mute(s ? s->BGAudio : nullptr, !music);
-    if (music) prefs.SetInt(prefkey::Music, 1);
-    const bool sound = prefs.GetInt(prefkey::Sound) != 0;
-    Show(IMG_SOUND, sound ? Sound_ON_Sprite : Sound_OF_Sprite);
-    Mute(s ? s->SFXAudio : nullptr, !sound);
-    if (policy_.secondaryFollowsSound) Mute(s ? s->SFX_OHERS : nullptr, !sound);
-    if (sound) prefs.SetInt(prefkey::Sound, 1);
+    SetLanguage(tv::PrefStore().GetInt(prefkey::LNG));
+    ui::WriteSoundDefaults(switches_);
+    Switch(ui::SoundKey::Music).Apply(switches_);
+    Switch(ui::SoundKey::Sound).Apply(switches_);
 }
 
 void Menu::SlideTo(const std::string& anchor, bool opening) {
@@ -80,23 +83,8 @@ void Menu::Close_Manu() {
     SlideTo(policy_.closeAnchor, false);
 }
 
-void Menu::Music_ON_OFF() {
-    policy_.click.Play();
-    auto& prefs = tv::PrefStore();
-    const bool on = prefs.GetInt(prefkey::Music) == 1;
-    Show(IMG_MUSIC, on ? Music_OF_Sprite : Music_ON_Sprite);
-    prefs.SetInt(prefkey::Music, on ? 0 : 1);
-    Mute(Sound() ? Sound()->BGAudio : nullptr, on);
-}
-
-void Menu::Sound_ON_OFF() {
-    policy_.click.Play();
-    auto& prefs = tv::PrefStore();
-    const bool on = prefs.GetInt(prefkey::Sound) == 1;
-    Show(IMG_SOUND, on ? Sound_OF_Sprite : Sound_ON_Sprite);
-    prefs.SetInt(prefkey::Sound, on ? 0 : 1);
-    Mute(Sound() ? Sound()->SFXAudio : nullptr, on);
-}
+void Menu::Music_ON_OFF() { Switch(ui::SoundKey::Music).Toggle(switches_); }
+void Menu::Sound_ON_OFF() { Switch(ui::SoundKey::Sound).Toggle(switches_); }
 
 void Menu::Rules_Open() {
     policy_.click.Play();
@@ -104,7 +92,7 @@ void Menu::Rules_Open() {
         RulesContent->SetScrolling(false);
         if (policy_.hideRulesUntilTop && RulesContent->content) RulesContent->content->Hide();
     }
-    if (GS::Inst) GS::Inst->iTwin_Open(tv::Scenes().Find("Rules_SC"));
+    ui::Open(tv::Scenes().Find("Rules_SC"));
     Invoke("Start_Rules_At_Start", 0.3, [this] { Start_Rules_At_Start(); });
 }
 
@@ -117,7 +105,7 @@ void Menu::Start_Rules_At_Start() {
 
 void Menu::Rules_Close() {
     policy_.click.Play();
-    if (GS::Inst) GS::Inst->iTwin_Close(tv::Scenes().Find("Rules_SC"), 0.3f);
+    ui::Close(tv::Scenes().Find("Rules_SC"));
 }
 
 }  // namespace gamekit

@@ -7,15 +7,14 @@
 // reads the same in the lobby and at every table.
 //
 // Shared by every game: when the menu starts it sets its labels for "LNG"
-// (another value leaves them as built), writes the policy's defaults when
-// the store has no "music", then applies the stored switches: 0 shows the
-// off picture and mutes, anything else shows the on picture, unmutes and
-// stores 1. A switch shows the other picture, stores the other value and
-// mutes or unmutes its source (music: BGAudio; sound: SFXAudio), after the
-// click, so switching the sound off is still heard. Music switched on later
-// is unmuted, not started. The menu slides to the open anchor and back to
-// the close anchor. The rules panel is the scene's "Rules_SC": opening it
-// holds the list, and 0.3 s later shows it from the top and lets it scroll.
+// (another value leaves them as built), then the switches follow the ui
+// kit's preference switch rule (ui/pref_switch.h: defaults written when
+// "music" is missing, a stored 0 shows off and mutes, a press clicks first
+// and then switches) on the scene's sources: music mutes BGAudio, sound
+// mutes SFXAudio. Music switched on later is unmuted, not started. The menu
+// slides to the open anchor and back to the close anchor. The rules panel
+// is the scene's "Rules_SC": opening it holds the list, and 0.3 s later
+// shows it from the top and lets it scroll.
 //
 // Policy (MenuPolicy):
 // - click: every button of the menu (DT, Slots: effect 0; Roulette, Crash:
@@ -36,10 +35,13 @@
 #include "games/common/sound_manager.h"
 #include "platform/scene/node.h"
 #include "platform/tween/ease.h"
+#include "ui/pref_switch.h"
+
+namespace ui {
+class ScrollList;
+}
 
 namespace gamekit {
-
-class ScrollList;
 
 struct MenuPolicy {
     Effect click;
@@ -58,7 +60,7 @@ public:
     tv::Node* IMG_MUSIC = nullptr;
     tv::Node* IMG_SOUND = nullptr;
     std::string Music_ON_Sprite, Music_OF_Sprite, Sound_ON_Sprite, Sound_OF_Sprite;
-    ScrollList* RulesContent = nullptr;
+    ui::ScrollList* RulesContent = nullptr;
     tv::Node* TxtM_Lobby = nullptr;
     tv::Node* TxtM_Rules = nullptr;
     tv::Node* TxtM_Music = nullptr;
@@ -81,7 +83,9 @@ public:
 
 private:
     void SlideTo(const std::string& anchor, bool opening);
+    ui::PrefSwitch Switch(ui::SoundKey key) const;
     MenuPolicy policy_;
+    ui::SoundPolicy switches_;
 };
 
 }  // namespace gamekit

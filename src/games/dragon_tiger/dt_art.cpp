@@ -4,18 +4,22 @@
 #include <cmath>
 
 #include "platform/json/value.h"
+#include "ui/widgets.h"
 
 using tv::Color;
-using tv::kClear;
-using tv::kWhite;
 using tv::Node;
 using tv::Vec2;
+using ui::kClear;
+using ui::kWhite;
 
 namespace dt_art {
 
 namespace {
-constexpr Color kInkRed = Color::Rgb(0xd0202e);
-constexpr Color kInkBlack = Color::Rgb(0x17171f);
+// Letters drawn on the art are flat: no shadow under them.
+Node* Flat(Node* label) {
+    label->Txt().shadow = ui::kClear;
+    return label;
+}
 
 Node* Shape(Node* parent, const std::string& name, Vec2 pos, Vec2 size, tv::Shape shape, Color c) {
     Node* n = tv::MakeNode(parent, name, pos, size);
@@ -94,35 +98,12 @@ void Suit(Node* parent, const std::string& name, char suit, Vec2 pos, float s, C
     }
 }
 
-Node* Panel(Node* parent, const std::string& name, Vec2 pos, Vec2 size, Color fill, float radius, Color outline,
-            float outlineWidth) {
-    Node* n = tv::MakeNode(parent, name, pos, size);
-    n->Img().shape = radius > 0 ? tv::Shape::RoundRect : tv::Shape::Rect;
-    n->Img().cornerRadius = radius;
-    n->Img().color = fill;
-    n->Img().outlineColor = outline;
-    n->Img().outlineWidth = outlineWidth;
-    return n;
-}
-
-Node* Label(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
-            Color color, bool bold) {
-    Node* n = tv::MakeNode(parent, name, pos, size);
-    n->Txt().text = text;
-    n->Txt().size = fontSize;
-    n->Txt().color = color;
-    n->Txt().bold = bold;
-    n->blocksRaycasts = false;
-    return n;
-}
-
 void CardFace(Node* parent, const CardId& card, Vec2 size) {
     parent->DestroyChildren();
     const float w = size.x, h = size.y;
     const Color ink = card.suit == 'H' || card.suit == 'D' ? kInkRed : kInkBlack;
-    Node* base = Panel(parent, "Face", {0, 0}, size, Color::Rgb(0xfffdf6), w * 0.09f, Color::Rgb(0xb9b09a), 2);
-    base->Img().gradient = true;
-    base->Img().color2 = Color::Rgb(0xf1eadb);
+    Node* base =
+        ui::Panel(parent, "Face", {0, 0}, size, {ui::Fill(kCardPaper, Color::Rgb(0xf1eadb)), w * 0.09f, 2, kCardEdge});
     base->blocksRaycasts = false;
     const std::string rank = RankLabel(std::to_string(card.rank));
 
@@ -132,26 +113,25 @@ void CardFace(Node* parent, const CardId& card, Vec2 size) {
         idx->position = corner ? Vec2{w * 0.355f, h * 0.3f} : Vec2{-w * 0.355f, -h * 0.3f};
         idx->rotation = corner ? 180.f : 0.f;
         idx->blocksRaycasts = false;
-        Label(idx, "Rank", {0, -h * 0.065f}, {w * 0.3f, h * 0.2f}, rank, h * 0.17f, ink, true);
+        Flat(ui::Label(idx, "Rank", {0, -h * 0.065f}, {w * 0.3f, h * 0.2f}, rank, h * 0.17f, ink, true));
         Suit(idx, "Pip", card.suit, {0, h * 0.085f}, w * 0.15f, ink);
     }
 
     if (card.rank >= 11) {
         // Court cards: a framed panel with the letter and the suit.
-        Node* frame = Panel(base, "Court", {0, 0}, {w * 0.46f, h * 0.6f}, Color::Rgb(0xfff1c9), w * 0.05f, ink, 2);
-        frame->Img().gradient = true;
-        frame->Img().color2 = Color::Rgb(0xf3cf7a);
+        Node* frame = ui::Panel(base, "Court", {0, 0}, {w * 0.46f, h * 0.6f},
+                                {ui::Fill(Color::Rgb(0xfff1c9), Color::Rgb(0xf3cf7a)), w * 0.05f, 2, ink});
         frame->blocksRaycasts = false;
-        Node* crown = Panel(frame, "Band", {0, -h * 0.22f}, {w * 0.4f, h * 0.06f}, ink.WithAlpha(0.85f), 3);
+        Node* crown = ui::Panel(frame, "Band", {0, -h * 0.22f}, {w * 0.4f, h * 0.06f}, {ink.WithAlpha(0.85f), 3});
         crown->blocksRaycasts = false;
-        Label(frame, "Letter", {0, -h * 0.04f}, {w * 0.42f, h * 0.3f}, rank, h * 0.25f, ink, true);
+        Flat(ui::Label(frame, "Letter", {0, -h * 0.04f}, {w * 0.42f, h * 0.3f}, rank, h * 0.25f, ink, true));
         Suit(frame, "Big", card.suit, {0, h * 0.18f}, w * 0.2f, ink);
     } else {
         const float big = card.rank == 1 ? w * 0.5f : w * 0.4f;
         Suit(base, "Big", card.suit, {0, h * 0.02f}, big, ink);
         if (card.rank == 1) {
             // The ace of spades carries the house's flourish.
-            if (card.suit == 'S') Ring(base, "Flourish", {0, h * 0.02f}, w * 0.74f, 2.5f, kDeepGold);
+            if (card.suit == 'S') Ring(base, "Flourish", {0, h * 0.02f}, w * 0.74f, 2.5f, ui::kGoldDeep);
         }
     }
 }
@@ -159,11 +139,11 @@ void CardFace(Node* parent, const CardId& card, Vec2 size) {
 void CardBack(Node* parent, Vec2 size) {
     parent->DestroyChildren();
     const float w = size.x, h = size.y;
-    Node* base = Panel(parent, "Back", {0, 0}, size, Color::Rgb(0xa3182b), w * 0.09f, kGold, 3);
-    base->Img().gradient = true;
-    base->Img().color2 = Color::Rgb(0x5e0915);
+    Node* base = ui::Panel(parent, "Back", {0, 0}, size,
+                           {ui::Fill(Color::Rgb(0xa3182b), Color::Rgb(0x5e0915)), w * 0.09f, 3, ui::kGold});
     base->blocksRaycasts = false;
-    Node* inner = Panel(base, "Inset", {0, 0}, {w - 16, h - 16}, kClear, w * 0.06f, kGold.WithAlpha(0.8f), 1.5f);
+    Node* inner =
+        ui::Panel(base, "Inset", {0, 0}, {w - 16, h - 16}, {kClear, w * 0.06f, 1.5f, ui::kGold.WithAlpha(0.8f)});
     inner->blocksRaycasts = false;
     // A lattice of small diamonds, symmetric so the back reads the same
     // whichever way the card faces.
@@ -173,13 +153,13 @@ void CardBack(Node* parent, Vec2 size) {
             float x = (c - (cols - 1) * 0.5f) * (w - 34) / (cols - 1);
             float y = (r - (rows - 1) * 0.5f) * (h - 34) / (rows - 1);
             Node* d = Shape(inner, "L" + std::to_string(r) + std::to_string(c), {x, y}, {w * 0.1f, w * 0.1f},
-                            tv::Shape::Rect, kGold.WithAlpha(0.32f));
+                            tv::Shape::Rect, ui::kGold.WithAlpha(0.32f));
             d->rotation = 45;
         }
     Node* medal = Shape(base, "Medal", {0, 0}, {w * 0.56f, w * 0.56f}, tv::Shape::Circle, Color::Rgb(0x6e0b19));
     medal->Img().outlineWidth = 3;
-    medal->Img().outlineColor = kGold;
-    Node* gem = Shape(medal, "Gem", {0, 0}, {w * 0.24f, w * 0.24f}, tv::Shape::Rect, kGold);
+    medal->Img().outlineColor = ui::kGold;
+    Node* gem = Shape(medal, "Gem", {0, 0}, {w * 0.24f, w * 0.24f}, tv::Shape::Rect, ui::kGold);
     gem->rotation = 45;
     Shape(medal, "GemCore", {0, 0}, {w * 0.1f, w * 0.1f}, tv::Shape::Circle, Color::Rgb(0xfff3c4));
 }
@@ -201,7 +181,7 @@ void Chip(Node* parent, const std::string& value, float d) {
             case 500: body = Color::Rgb(0x7a3fd1); break;
             case 1000:
                 body = Color::Rgb(0x222228);
-                edge = kGold;
+                edge = ui::kGold;
                 break;
             case 5000:
                 body = Color::Rgb(0xd9a21b);
@@ -228,8 +208,8 @@ void Chip(Node* parent, const std::string& value, float d) {
         Shape(disc, "Shine", {-d * 0.12f, -d * 0.16f}, {d * 0.34f, d * 0.2f}, tv::Shape::Circle, Color{1, 1, 1, 0.18f});
     (void)shine;
     if (!value.empty())
-        Label(disc, "Value", {0, 0}, {d * 0.6f, d * 0.4f}, ChipLabel(value), d * 0.3f, edge == kWhite ? kWhite : edge,
-              true)
+        ui::Label(disc, "Value", {0, 0}, {d * 0.6f, d * 0.4f}, ChipLabel(value), d * 0.3f,
+                  edge == kWhite ? kWhite : edge, true)
             ->Txt()
             .shadow = Color{0, 0, 0, 0.6f};
 }
@@ -287,7 +267,7 @@ void Marker(Node* parent, const std::string& sprite, float d) {
     Node* disc = Shape(parent, "Disc", {0, 0}, {d, d}, tv::Shape::Circle, c);
     disc->Img().outlineWidth = std::max(1.f, d * 0.08f);
     disc->Img().outlineColor = Color{1, 1, 1, 0.85f};
-    Label(disc, "Letter", {0, -d * 0.02f}, {d, d}, letter, d * 0.56f, kWhite, true);
+    Flat(ui::Label(disc, "Letter", {0, -d * 0.02f}, {d, d}, letter, d * 0.56f, kWhite, true));
 }
 
 }  // namespace dt_art

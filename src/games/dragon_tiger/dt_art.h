@@ -11,12 +11,16 @@
 
 namespace dt_art {
 
-inline constexpr tv::Color kGold = tv::Color::Rgb(0xf2c14e);
-inline constexpr tv::Color kDeepGold = tv::Color::Rgb(0xb8862b);
+// The sides' colours, and the paper and inks of the cards.
 inline constexpr tv::Color kDragonRed = tv::Color::Rgb(0xc81e2a);
 inline constexpr tv::Color kTigerBlue = tv::Color::Rgb(0x1f5fc8);
 inline constexpr tv::Color kTieGreen = tv::Color::Rgb(0x1f9e4f);
-inline constexpr tv::Color kCream = tv::Color::Rgb(0xf4ead2);
+inline constexpr tv::Color kCardPaper = tv::Color::Rgb(0xfffdf6);
+inline constexpr tv::Color kCardEdge = tv::Color::Rgb(0xb9b09a);
+inline constexpr tv::Color kInkRed = tv::Color::Rgb(0xd0202e);
+inline constexpr tv::Color kInkBlack = tv::Color::Rgb(0x17171f);
+// The disc the seat picture (seat.svg) draws behind the player's picture.
+inline constexpr tv::Color kSeatDisc = tv::Color::Rgb(0x241436);
 
 // Card ids as the server deals them: suit, "-", rank 1 to 13 ("spade-1" is
 // the ace of spades, "heart-12" the queen of hearts).
@@ -48,12 +52,6 @@ inline constexpr const char* kMarkDragon = "D";
 inline constexpr const char* kMarkTiger = "T";
 inline constexpr const char* kMarkTie = "TIE";
 void Marker(tv::Node* parent, const std::string& sprite, float diameter);
-
-// A plain rectangle or rounded rectangle filled with a colour.
-tv::Node* Panel(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, tv::Color fill,
-                float radius = 12, tv::Color outline = tv::kClear, float outlineWidth = 0);
-tv::Node* Label(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& text,
-                float fontSize, tv::Color color, bool bold = false);
 
 // Outlines with nothing inside (a shape's own outline fills it): a ring and
 // the edge of a rounded rectangle, drawn as closed lines on the node.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "games/common/scroll_list.h"
 #include "games/common/server.h"
 #include "games/dragon_tiger/dt_assets.h"
 #include "games/dragon_tiger/dt_history_manager.h"
@@ -12,6 +11,7 @@
 #include "platform/log.h"
 #include "session/socket_event_manager.h"
 #include "session/state.h"
+#include "ui/scroll_list.h"
 
 DT_Full_HistoryManager* DT_Full_HistoryManager::Inst = nullptr;
 

@@ -9,7 +9,7 @@
 #include "platform/scene/node.h"
 
 class DT_HIST_CARD;
-namespace gamekit {
+namespace ui {
 class ScrollList;
 }
 
@@ -32,7 +32,7 @@ public:
     std::vector<DT_HIST_CARD*> Uper_20_Card_Hist_List;
     std::function<tv::Node*(tv::Node* parent)> PFB_FIGHT;  // row template
     tv::Node* DataParent = nullptr;
-    gamekit::ScrollList* List = nullptr;
+    ui::ScrollList* List = nullptr;
     std::vector<tv::Node*> CellList;
     std::vector<DT_Hist_Annal> Annal_Box_List;
     tv::Node* Panel = nullptr;  // the panel that opens and closes

@@ -26,17 +26,14 @@
 #include "platform/scene/animator.h"
 #include "platform/tween/tween.h"
 #include "session/overlays.h"
+#include "ui/kit.h"
 
-using dt_art::Label;
-using dt_art::Panel;
 using namespace dt_layout;
 using tv::Color;
 using tv::Node;
 using tv::Vec2;
 
 namespace {
-
-constexpr Color kGold = dt_art::kGold;
 
 // Slow breathing of a glow's alpha while it is shown.
 class DT_Glow : public tv::Behaviour {
@@ -124,9 +121,9 @@ Node* WinRing(Node* parent, Vec2 pos, float d) {
     ring->blocksRaycasts = false;
     // The image is only the ring's on/off switch; the ring itself is a line.
     ring->Img().shape = tv::Shape::Circle;
-    ring->Img().color = tv::kClear;
+    ring->Img().color = ui::kClear;
     ring->Line().width = 5;
-    ring->Line().color = Color::Rgb(0xffd65a);
+    ring->Line().color = ui::kGold;
     for (int i = 0; i <= 48; ++i) {
         float a = i * 6.2831853f / 48;
         ring->Line().points.push_back({std::cos(a) * (d * 0.5f - 2.5f), std::sin(a) * (d * 0.5f - 2.5f)});
@@ -146,11 +143,11 @@ Node* WinRing(Node* parent, Vec2 pos, float d) {
 
 // The result after a payout: a dark pill that pops up with the amount.
 Node* ResultLabel(Node* parent, Vec2 pos, Node*& anim) {
-    anim = Panel(parent, "Win_Plus_Minus_Anim", pos, {124, 36}, Color{0.05f, 0.02f, 0.1f, 0.85f}, 18,
-                 kGold.WithAlpha(0.8f), 1.5f);
+    anim = ui::Panel(parent, "Win_Plus_Minus_Anim", pos, {124, 36},
+                     {ui::kPlateShade, ui::kPill, 1.5f, ui::kGold.WithAlpha(0.8f)});
     anim->blocksRaycasts = false;
-    Node* t = Label(anim, "TxtPlusMinus", {0, -1}, {116, 32}, "", 24, Color{0, 1, 0, 1}, true);
-    t->Txt().shadow = Color{0, 0, 0, 0.85f};
+    Node* t = ui::Label(anim, "TxtPlusMinus", {0, -1}, {116, 32}, "", 24, Color{0, 1, 0, 1}, true);
+    t->Txt().shadow = ui::kBlack.WithAlpha(0.85f);
     AddResultState(anim);
     return t;
 }
@@ -166,10 +163,10 @@ DT_Player* Seat(Node* root, int index, Vec2 pos) {
     p->User_PIC = pic->AddBehaviour<IMGLoader>();
     p->Chaal_Anim = pic;
     AddChaalState(pic);
-    PictureMask(pic, {0, 0}, 96, Color::Rgb(0x241436));
+    PictureMask(pic, {0, 0}, 96, dt_art::kSeatDisc);
     p->Vip_Ring = Pic(s, "Vip_Ring", {0, -27}, {146, 146}, "vip/ring_0.svg");
-    p->Txt_UserName = Label(s, "Txt_UserName", {0, 45}, {120, 22}, "", 17, Color::Rgb(0xf4ead2), true);
-    p->TxtChips = Label(s, "TxtChips", {0, 66}, {120, 20}, "", 16, kGold, true);
+    p->Txt_UserName = ui::Label(s, "Txt_UserName", {0, 45}, {120, 22}, "", 17, ui::kCream, true);
+    p->TxtChips = ui::Label(s, "TxtChips", {0, 66}, {120, 20}, "", 16, ui::kGold, true);
     p->TxtPlusMinus = ResultLabel(s, {0, -30}, p->Win_Plus_Minus_Anim);
     p->EmptySeat_Sprite = DT_Asset("common/avatar_default.svg");
     return p;
@@ -187,15 +184,15 @@ Node* Area(Node* root, const std::string& side, Vec2 pos, Vec2 size, float pillW
                          {0, 0}, size);
     light->blocksRaycasts = false;
     Pic(light, "Glow", {0, 0}, {size.x + 60, size.y + 40}, "light.svg")->alpha = 0.5f;
-    dt_art::Outline(light, "Frame", {0, 0}, {size.x + 12, size.y + 12}, 22, 8, Color::Rgb(0xfff3b0));
+    dt_art::Outline(light, "Frame", {0, 0}, {size.x + 12, size.y + 12}, 22, 8, ui::kGoldPale);
     light->AddBehaviour<DT_Glow>()->low = 0.55f;
     light->SetActive(false);
-    Button(box, "USER_SEND_BET_" + side, {0, 0}, size, [dm, side] { dm->USER_SEND_BET(side); });
+    ui::OnClick(tv::MakeNode(box, "USER_SEND_BET_" + side, {0, 0}, size), [dm, side] { dm->USER_SEND_BET(side); });
     std::string totalName = side == "dragon" ? "Txt_Total_Dragon_PlayCoin"
                             : side == "tie"  ? "Txt_Total_Tie_PlayCoin"
                                              : "Txt_Total_Tiger_PlayCoin";
-    total = Label(box, totalName, {0, -size.y * 0.5f + 38}, {pillWidth - 16, 34}, "", 24, tv::kWhite, true);
-    total->Txt().shadow = Color{0, 0, 0, 0.8f};
+    total = ui::Label(box, totalName, {0, -size.y * 0.5f + 38}, {pillWidth - 16, 34}, "", 24, ui::kWhite, true);
+    total->Txt().shadow = ui::kBlack.WithAlpha(0.8f);
     chipPoint = tv::MakeNode(box,
                              side == "dragon" ? "Dragon_Coin_Local_OBJ"
                              : side == "tie"  ? "Tie_Coin_Local_OBJ"
@@ -300,8 +297,8 @@ void BuildCards(Node& root, const Controllers& c) {
         l->SetActive(false);
     }
     for (auto [name, spot] : {std::pair{"Left_Card", dragonSpot}, std::pair{"Right_Card", tigerSpot}}) {
-        Node* shadow =
-            Panel(&root, std::string(name) + "_Shadow", spot + Vec2{4, 6}, {110, 154}, Color{0, 0, 0, 0.35f}, 10);
+        Node* shadow = ui::Panel(&root, std::string(name) + "_Shadow", spot + Vec2{4, 6}, {110, 154},
+                                 {ui::kBlack.WithAlpha(0.35f), 10});
         shadow->blocksRaycasts = false;
         Node* card = tv::MakeNode(&root, name, spot, {110, 154});
         card->blocksRaycasts = false;
@@ -327,8 +324,8 @@ void BuildAreas(Node& root, const Controllers& c) {
 
 // The strip of the last 20 winners under the areas.
 void BuildHistoryStrip(Node& root) {
-    Node* strip = Panel(&root, "DT_HistoryManager", {0, 179}, {690, 32}, Color::Rgb(0x08170f, 0.82f), 16,
-                        kGold.WithAlpha(0.4f), 1.5f);
+    Node* strip = ui::Panel(&root, "DT_HistoryManager", {0, 179}, {690, 32},
+                            {ui::kFeltWell, ui::kPill, 1.5f, ui::kGold.WithAlpha(0.4f)});
     strip->blocksRaycasts = false;
     auto* hm = strip->AddBehaviour<DT_HistoryManager>();
     hm->D_Hist_Sprite = DT_Asset("history_dragon.svg");
@@ -357,31 +354,32 @@ void BuildSeats(Node& root, const Controllers& c) {
 // The player's own panel, bottom left: picture, name, balance, result.
 void BuildOwnPanel(Node& root, const Controllers& c) {
     DT_PlayerManager* pm = c.pm;
-    Node* mine = Panel(&root, "MyUser", {-462, 290}, {320, 112}, kPanelFill, 20, kGold.WithAlpha(0.75f), 2.5f);
+    Node* mine = ui::Panel(&root, "MyUser", {-462, 290}, {320, 112}, kStrip);
     pm->WinCircleANim = WinRing(mine, {-104, 0}, 100)->AddBehaviour<DT_Circle_Anim>();
     Node* myPic = Pic(mine, "User_Pic", {-104, 0}, {78, 78}, "common/avatar_default.svg");
     myPic->Img().preserveAspect = true;
     pm->User_Pic = myPic->AddBehaviour<IMGLoader>();
-    PictureMask(myPic, {0, 0}, 78, Color::Rgb(0x160f24));
+    PictureMask(myPic, {0, 0}, 78, kWell.WithAlpha(1));
     pm->User_Vip_Ring = Pic(mine, "User_Vip_Ring", {-104, 0}, {118, 118}, "vip/ring_0.svg");
     AddChaalState(myPic);
     c.dm->MyUser_Chal_Pos = myPic;
     c.dm->My_User_ChalAnim = myPic;
-    pm->Txt_MyUserName = Label(mine, "Txt_MyUserName", {50, -20}, {194, 30}, "", 22, tv::kWhite, true);
-    pm->Txt_MyUserName->Txt().align = tv::HAlign::Left;
+    pm->Txt_MyUserName =
+        ui::Label(mine, "Txt_MyUserName", {50, -20}, {194, 30}, "", 22, ui::kWhite, true, tv::HAlign::Left);
     Pic(mine, "Coin", {-38, 20}, {28, 28}, "common/coin.svg");
-    pm->Txt_MyUser_Chips = Label(mine, "Txt_MyUser_Chips", {62, 20}, {170, 30}, "", 23, kGold, true);
-    pm->Txt_MyUser_Chips->Txt().align = tv::HAlign::Left;
+    pm->Txt_MyUser_Chips =
+        ui::Label(mine, "Txt_MyUser_Chips", {62, 20}, {170, 30}, "", 23, ui::kGold, true, tv::HAlign::Left);
     pm->TxtPlusMinus = ResultLabel(mine, {-104, -4}, pm->Win_Plus_Minus_Anim);
 }
 
 // The chip row, bottom centre, with the ring and tick on the chosen chip.
 void BuildChipRow(Node& root, DT_Manager* dm) {
-    Node* chips = Panel(&root, "Chips", {0, 292}, {560, 104}, kPanelFill, 52, kGold.WithAlpha(0.75f), 2.5f);
+    Node* chips =
+        ui::Panel(&root, "Chips", {0, 292}, {560, 104}, {kStrip.fill, ui::kPill, kStrip.outline, kStrip.outlineColor});
     dm->Selected_Bet_Ring = tv::MakeNode(chips, "Selected_Bet_Ring", {0, 0}, {96, 96});
     dm->Selected_Bet_Ring->blocksRaycasts = false;
     Pic(dm->Selected_Bet_Ring, "Glow", {0, 0}, {150, 130}, "light.svg");
-    dt_art::Ring(dm->Selected_Bet_Ring, "Edge", {0, 0}, 90, 4, Color::Rgb(0xffe27a));
+    dt_art::Ring(dm->Selected_Bet_Ring, "Edge", {0, 0}, 90, 4, ui::kGoldPale);
     for (size_t i = 0; i < std::size(dt_art::kChipValues); ++i) {
         const int v = dt_art::kChipValues[i];
         Node* c = Pic(chips, "Coin_" + std::to_string(v), {-220.f + 88.f * i, 0}, {78, 78}, "");
@@ -391,12 +389,13 @@ void BuildChipRow(Node& root, DT_Manager* dm) {
     }
     dm->Selected_Bet_Tick = tv::MakeNode(chips, "Selected_Bet_Tick", {0, 0}, {10, 10});
     dm->Selected_Bet_Tick->blocksRaycasts = false;
-    Node* tick = Panel(dm->Selected_Bet_Tick, "Badge", {28, -28}, {26, 26}, dt_art::kTieGreen, 13, tv::kWhite, 2);
+    Node* tick =
+        ui::Panel(dm->Selected_Bet_Tick, "Badge", {28, -28}, {26, 26}, {dt_art::kTieGreen, ui::kRound, 2, ui::kWhite});
     tick->Img().shape = tv::Shape::Circle;
     tick->blocksRaycasts = false;
-    Node* a = Panel(tick, "Short", {-4, 2}, {4, 9}, tv::kWhite, 0);
+    Node* a = ui::Panel(tick, "Short", {-4, 2}, {4, 9}, {ui::kWhite, 0});
     a->rotation = 45;
-    Node* b = Panel(tick, "Long", {2, -1}, {4, 15}, tv::kWhite, 0);
+    Node* b = ui::Panel(tick, "Long", {2, -1}, {4, 15}, {ui::kWhite, 0});
     b->rotation = -40;
 }
 
@@ -404,21 +403,17 @@ void BuildChipRow(Node& root, DT_Manager* dm) {
 // their winnings go, and the button of the online users list.
 void BuildOthers(Node& root, const Controllers& c) {
     DT_UI_Manager* ui = c.ui;
-    Node* others = Button(&root, "BTN_GROUP_LIST", {462, 290}, {320, 112}, [ui] { ui->BTN_GROUP_LIST(); });
-    others->Img().shape = tv::Shape::RoundRect;
-    others->Img().cornerRadius = 20;
-    others->Img().color = kPanelFill;
-    others->Img().outlineWidth = 2.5f;
-    others->Img().outlineColor = kGold.WithAlpha(0.75f);
+    Node* others =
+        ui::OnClick(ui::Panel(&root, "BTN_GROUP_LIST", {462, 290}, {320, 112}, kStrip), [ui] { ui->BTN_GROUP_LIST(); });
     Node* crowd = tv::MakeNode(others, "Real_User_Chal_Pos", {-104, 2}, {90, 80});
     crowd->blocksRaycasts = false;
     for (int i = 0; i < 3; ++i) {
         const float x = (i - 1) * 26.f, s = i == 1 ? 1.f : 0.82f, y = i == 1 ? 0.f : 6.f;
-        const Color col = i == 1 ? Color::Rgb(0xf2c14e) : Color::Rgb(0xb08a3a);
+        const Color col = i == 1 ? ui::kGold : ui::kGoldDeep;
         Node* head = tv::MakeNode(crowd, "Head" + std::to_string(i), {x, y - 16 * s}, {28 * s, 28 * s});
         head->Img().shape = tv::Shape::Circle;
         head->Img().color = col;
-        Node* body = Panel(crowd, "Body" + std::to_string(i), {x, y + 18 * s}, {44 * s, 32 * s}, col, 14 * s);
+        Node* body = ui::Panel(crowd, "Body" + std::to_string(i), {x, y + 18 * s}, {44 * s, 32 * s}, {col, 14 * s});
         body->blocksRaycasts = false;
         head->blocksRaycasts = false;
     }
@@ -426,9 +421,9 @@ void BuildOthers(Node& root, const Controllers& c) {
     c.dm->Real_User_Chal_Pos = crowd;
     c.dm->Chaal_Anim = crowd;
     AddChaalState(crowd);
-    Label(others, "Title", {46, -18}, {190, 30}, "PLAYERS", 23, tv::kWhite, true)->Txt().align = tv::HAlign::Left;
-    Label(others, "Hint", {46, 16}, {190, 26}, "Everyone at the table", 17, Color::Rgb(0xcfc3e6), false)->Txt().align =
-        tv::HAlign::Left;
+    ui::Label(others, "Title", {46, -18}, {190, 30}, "PLAYERS", 23, ui::kWhite, true, tv::HAlign::Left);
+    ui::Label(others, "Hint", {46, 16}, {190, 26}, "Everyone at the table", 17, ui::kLilacText, false,
+              tv::HAlign::Left);
 }
 
 // The menu button, the round id, the countdown, the history and leave
@@ -437,18 +432,16 @@ void BuildTopBar(Node& root, const Controllers& c) {
     Node* menuBtn = RoundButton(&root, "Open_Manu", {-594, -324}, [] {
         if (DT_Settings::Inst) DT_Settings::Inst->Open_Manu();
     });
-    for (int i = 0; i < 3; ++i) Panel(menuBtn, "Bar" + std::to_string(i), {0, -10.f + 10 * i}, {28, 5}, kGold, 2.5f);
-    Node* round = Panel(&root, "RoundInfo", {-382, -324}, {330, 44}, Color::Rgb(0x140b06, 0.88f), 22,
-                        kGold.WithAlpha(0.6f), 1.5f);
-    Label(round, "Caption", {-124, 0}, {64, 24}, "ROUND", 15, kGold, true);
-    c.ui->TxtGameID = Label(round, "TxtGameID", {34, 0}, {244, 30}, "", 17, tv::kWhite, true);
-    c.ui->TxtGameID->Txt().align = tv::HAlign::Left;
+    for (int i = 0; i < 3; ++i)
+        ui::Panel(menuBtn, "Bar" + std::to_string(i), {0, -10.f + 10 * i}, {28, 5}, {ui::kGold, 2.5f});
+    Node* round = ui::Panel(&root, "RoundInfo", {-382, -324}, {330, 44}, kPlate);
+    ui::Label(round, "Caption", {-124, 0}, {64, 24}, "ROUND", 15, ui::kGold, true);
+    c.ui->TxtGameID = ui::Label(round, "TxtGameID", {34, 0}, {244, 30}, "", 17, ui::kWhite, true, tv::HAlign::Left);
 
-    Node* timerPill = Panel(&root, "TimerPill", {0, -328}, {340, 46}, Color::Rgb(0x1a0f08, 0.9f), 23, kGold, 2.5f);
-    timerPill->Img().gradient = true;
-    timerPill->Img().color2 = Color::Rgb(0x3b2410, 0.95f);
-    Node* counter = Label(timerPill, "TXT_Timer_Counter", {0, -1}, {316, 36}, "", 23, Color::Rgb(0xffe7a0), true);
-    counter->Txt().shadow = Color{0, 0, 0, 0.8f};
+    Node* timerPill =
+        ui::Panel(&root, "TimerPill", {0, -328}, {340, 46}, {ui::kPlateShade, ui::kPill, 2.5f, ui::kGold});
+    Node* counter = ui::Label(timerPill, "TXT_Timer_Counter", {0, -1}, {316, 36}, "", 23, ui::kGoldPale, true);
+    counter->Txt().shadow = ui::kBlack.WithAlpha(0.8f);
     counter->Txt().text = "Joining the table...";
     c.timer->TXT_Timer_Counter = counter;
 
@@ -467,7 +460,7 @@ void BuildTopBar(Node& root, const Controllers& c) {
             d->blocksRaycasts = false;
         }
     DT_UI_Manager* ui = c.ui;
-    IconButton(&root, "Exit_Game", {594, -324}, "common/back.svg", [ui] { ui->Exit_Game(); });
+    ui::OnClick(ui::Picture(&root, "Exit_Game", {594, -324}, {58, 58}, "common/back.svg"), [ui] { ui->Exit_Game(); });
 }
 
 // The roars and the start and stop banners.
@@ -485,16 +478,14 @@ void BuildEffects(Node& root, DT_UI_Manager* ui) {
 // The screen over the table while a new round is set up.
 void BuildVsScreen(Node& root) {
     Node* vs = tv::MakeNode(&root, "VS_SCREEN", {0, 0}, {tv::kDesignWidth, tv::kDesignHeight});
-    vs->Img().shape = tv::Shape::Rect;
-    vs->Img().gradient = true;
-    vs->Img().color = Color{0.05f, 0.02f, 0.1f, 0.55f};
-    vs->Img().color2 = Color{0.02f, 0.01f, 0.05f, 0.85f};
+    ui::ApplyLook(vs, {ui::Fill(ui::kDim.WithAlpha(0.55f), ui::kDim.WithAlpha(0.85f)), 0});
     vs->blocksRaycasts = false;
     Pic(vs, "Dragon", {-310, -10}, {270, 270}, "dragon.svg");
     Pic(vs, "Tiger", {310, -10}, {270, 270}, "tiger.svg");
     Pic(vs, "VS", {0, -10}, {320, 220}, "vs.svg");
-    Label(vs, "Caption", {0, 170}, {600, 50}, "NEW ROUND", 38, kGold, true)->Txt().shadow = Color{0, 0, 0, 0.9f};
-    Label(vs, "Hint", {0, 212}, {600, 30}, "Cards are being shuffled", 20, Color::Rgb(0xe8dcc4), false);
+    ui::Label(vs, "Caption", {0, 170}, {600, 50}, "NEW ROUND", 38, ui::kGold, true)->Txt().shadow =
+        ui::kBlack.WithAlpha(0.9f);
+    ui::Label(vs, "Hint", {0, 212}, {600, 30}, "Cards are being shuffled", 20, ui::kParchment, false);
     vs->Hide();
 }
 

@@ -1,36 +1,43 @@
 #pragma once
-// The pieces the Dragon Tiger scene is built from: the table's colours and
-// buttons, the pop-up frame, and the builders of the scene's pop-ups
-// (dt_layout_panels.cpp). BuildDragonTigerScene (dt_layout.cpp) puts them
-// together, one builder per region.
+// The pieces the Dragon Tiger scene is built from, on the ui kit: the
+// table's looks in the theme's colours, its buttons, the pop-up frame, and
+// the builders of the scene's pop-ups (dt_layout_panels.cpp).
+// BuildDragonTigerScene (dt_layout.cpp) puts them together, one builder per
+// region.
 #include <functional>
 #include <string>
 
 #include "platform/math.h"
 #include "platform/scene/node.h"
+#include "ui/popup.h"
+#include "ui/theme.h"
 
 class DT_Settings;
 class DT_UI_Manager;
 
 namespace dt_layout {
 
-inline constexpr tv::Color kInk = tv::Color::Rgb(0x2b1600);
-inline constexpr tv::Color kPanelFill = tv::Color::Rgb(0x160f24, 0.92f);
+// The flat dark of the strips under the felt; the masks round the pictures
+// in them are of the same colour.
+inline constexpr tv::Color kWell = ui::kVelvetWell.top;
+// The player's panel, the chip row and the other players' button.
+inline constexpr ui::PanelLook kStrip{ui::Fill(kWell), 20, 2.5f, ui::kGold.WithAlpha(0.75f)};
+// The panels inside the pop-ups (statistics, the last rounds).
+inline constexpr ui::PanelLook kInset{ui::kVelvetWell, 16, 1, ui::kGold.WithAlpha(0.35f)};
+// A dark plate on the table: the round id, a result.
+inline constexpr ui::PanelLook kPlate{ui::kPlateShade, ui::kPill, 1.5f, ui::kGold.WithAlpha(0.6f)};
+// The rows of the online users list; their picture masks match.
+inline constexpr tv::Color kRowFill = ui::kVelvetPill.bottom;
 
 // A picture of the game's package (or of the base client: "common/...").
 tv::Node* Pic(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& asset);
-tv::Node* Button(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, std::function<void()> onClick);
 // A round dark button with a gold rim for the table's corners.
 tv::Node* RoundButton(tv::Node* parent, const std::string& name, tv::Vec2 pos, std::function<void()> onClick);
-// A round button that shows only its icon ("common/close.svg").
-tv::Node* IconButton(tv::Node* parent, const std::string& name, tv::Vec2 pos, const std::string& icon,
-                     std::function<void()> onClick);
-tv::Node* GoldButton(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& text,
-                     const std::string& sprite, std::function<void()> onClick);
-// The full-screen shade behind a pop-up, which also keeps taps off the
-// table, with its framed box ("Box") and title; hidden.
-tv::Node* Popup(tv::Node* root, const std::string& name, tv::Vec2 boxSize, const std::string& title);
-tv::Node* BoxOf(tv::Node* popup);
+// A pop-up of the table, hidden: the dimmer, the drawn panel ("Panel") with
+// its title band, and, when `closeName` is given, a close button on the band
+// (the caller tells it what to do with ui::OnClick).
+ui::Popup TablePopup(tv::Node* root, const std::string& name, tv::Vec2 panelSize, const std::string& title,
+                     const std::string& closeName = {});
 // Server pictures are square; a ring in the colour behind them covers the
 // corners so the picture reads as round under its VIP ring.
 void PictureMask(tv::Node* parent, tv::Vec2 pos, float side, tv::Color behind);

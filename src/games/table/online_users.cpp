@@ -1,10 +1,10 @@
 #include "games/table/online_users.h"
 
-#include "games/common/scroll_list.h"
 #include "games/common/server.h"
 #include "games/table/seat.h"
 #include "platform/json/value.h"
-#include "session/state.h"
+#include "ui/popup.h"
+#include "ui/scroll_list.h"
 
 namespace tablekit {
 
@@ -12,7 +12,7 @@ OnlineUsers::OnlineUsers(OnlineUsersPolicy policy) : policy_(std::move(policy)) 
 
 void OnlineUsers::Open() {
     policy_.open.Play();
-    if (GS::Inst && Panel) GS::Inst->iTwin_Open(Panel);
+    ui::Open(Panel);
     if (policy_.request) gamekit::Send(policy_.request(), "online users");
 }
 
@@ -46,7 +46,7 @@ tv::Task OnlineUsers::Fill(Json users) {
 
 void OnlineUsers::BTN_CLOSE() {
     policy_.close.Play();
-    if (GS::Inst && Panel) GS::Inst->iTwin_Close(Panel, 0.3f);
+    ui::Close(Panel);
 }
 
 void OnlineUserRow::SET_DATA(int index, const Json& user, std::string_view where) {

@@ -26,7 +26,7 @@
 
 class IMGLoader;
 
-namespace gamekit {
+namespace ui {
 class ScrollList;
 }
 
@@ -43,7 +43,7 @@ class OnlineUsers : public tv::Behaviour {
 public:
     std::function<tv::Node*(tv::Node* parent)> PFB_Online_User;  // row template
     tv::Node* DataParent = nullptr;
-    gamekit::ScrollList* List = nullptr;
+    ui::ScrollList* List = nullptr;
     std::vector<tv::Node*> UserCellList;
     tv::Node* Panel = nullptr;
 
