@@ -1,5 +1,6 @@
 # Copies the committed assets next to the binary and brings in the fonts the
-# client needs from the system's Noto package.
+# client needs from the system's Noto package, cut down to the characters of
+# its six languages (assets/tools/subset_font.sh).
 set(TAVORIN_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(TAVORIN_FONT_SOURCE_DIR "/usr/share/fonts/truetype/noto" CACHE PATH "Noto fonts")
 set(TAVORIN_FONTS
@@ -7,14 +8,13 @@ set(TAVORIN_FONTS
     NotoSansDevanagari-Regular.ttf NotoSansDevanagari-Bold.ttf
     NotoSansBengali-Regular.ttf NotoSansBengali-Bold.ttf
     NotoSansTelugu-Regular.ttf NotoSansTelugu-Bold.ttf
-    NotoSansArabic-Regular.ttf NotoSansArabic-Bold.ttf
-    NotoSerif-Bold.ttf)
+    NotoSansArabic-Regular.ttf NotoSansArabic-Bold.ttf)
 set(TAVORIN_FONT_OUTPUTS)
 foreach(font IN LISTS TAVORIN_FONTS)
   add_custom_command(OUTPUT ${TAVORIN_ASSET_DIR}/fonts/${font}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVORIN_ASSET_DIR}/fonts
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVORIN_FONT_SOURCE_DIR}/${font} ${TAVORIN_ASSET_DIR}/fonts/${font}
-    DEPENDS ${TAVORIN_FONT_SOURCE_DIR}/${font}
+    COMMAND bash ${CMAKE_SOURCE_DIR}/assets/tools/subset_font.sh ${TAVORIN_FONT_SOURCE_DIR}/${font}
+            ${TAVORIN_ASSET_DIR}/fonts/${font}
+    DEPENDS ${TAVORIN_FONT_SOURCE_DIR}/${font} ${CMAKE_SOURCE_DIR}/assets/tools/subset_font.sh
     COMMENT "font ${font}")
   list(APPEND TAVORIN_FONT_OUTPUTS ${TAVORIN_ASSET_DIR}/fonts/${font})
 endforeach()
@@ -29,9 +29,22 @@ add_custom_command(OUTPUT ${TAVORIN_SOUND_STAMP}
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/tools/make_sounds.sh
   COMMENT "generating sounds")
 
+# A game that comes as a downloadable package reads its pictures and sounds
+# from the package: an install (TAVORIN_PACKAGED_GAMES_IN_BASE=OFF, what
+# scripts/build --release makes) does not carry them a second time. The
+# development build keeps them for the tests and benchmarks that draw them.
+option(TAVORIN_PACKAGED_GAMES_IN_BASE "Keep the packaged games' pictures and sounds in the base assets" ON)
+set(TAVORIN_DROP_PACKAGED)
+if(NOT TAVORIN_PACKAGED_GAMES_IN_BASE)
+  set(TAVORIN_DROP_PACKAGED
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TAVORIN_ASSET_DIR}/images/dragon_tiger
+    COMMAND sh -c "rm -f '${TAVORIN_ASSET_DIR}'/sounds/dt_*")
+endif()
+
 add_custom_target(tavorin_assets ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/images ${TAVORIN_ASSET_DIR}/images
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/data ${TAVORIN_ASSET_DIR}/data
+  ${TAVORIN_DROP_PACKAGED}
   DEPENDS ${TAVORIN_FONT_OUTPUTS} ${TAVORIN_SOUND_STAMP} ${TAVORIN_ASSET_FILES})
 add_dependencies(tavorin tavorin_assets)
 target_compile_definitions(tavorin PRIVATE TAVORIN_DEFAULT_ASSETS="${TAVORIN_ASSET_DIR}")
