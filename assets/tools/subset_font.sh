@@ -13,13 +13,14 @@ if ! command -v hb-subset >/dev/null; then
   cp "$in" "$out"
   exit 0
 fi
-# Basic Latin and Latin-1 (names, amounts, English), general punctuation,
-# the rupee and other currency signs, arrows and shapes the labels use;
+# Basic Latin and Latin-1 (names, amounts, English) with its ligatures,
+# general punctuation, the rupee and other currency signs, arrows and shapes
+# the labels use;
 # Devanagari (Hindi, Marathi, Nepali) with its extensions and Vedic signs;
 # Bengali; Telugu; Arabic with its supplement and presentation forms (Urdu);
 # joiners and the dotted circle the shaper shows for a lone mark. Hinting
 # goes: the client renders with light hinting, which does not read it.
-ranges="20-7E,A0-17F,2B0-2FF,300-36F,2000-206F,20A0-20CF,2100-214F,2190-21FF,2200-22FF,25A0-25FF,2600-26FF,2713-2714"
+ranges="20-7E,A0-17F,FB00-FB06,2B0-2FF,300-36F,2000-206F,20A0-20CF,2100-214F,2190-21FF,2200-22FF,25A0-25FF,2600-26FF,2713-2714"
 ranges="$ranges,900-97F,A8E0-A8FF,1CD0-1CFF,980-9FF,C00-C7F"
 ranges="$ranges,600-6FF,750-77F,8A0-8FF,FB50-FDFF,FE70-FEFF,200C-200F,25CC,FEFF,FFFD"
 tmp="$out.tmp.$$"
