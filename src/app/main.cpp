@@ -1,7 +1,7 @@
 // tavorin: the player's client.
 //
 //   tavorin [--server URL] [--headless] [--script FILE] [--prefs FILE]
-//           [--log FILE] [--size WxH] [--assets DIR] [--cache DIR]
+//           [--log FILE] [--log-stderr] [--size WxH] [--assets DIR] [--cache DIR]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +35,14 @@ namespace {
 struct Args {
     std::string server, script, prefs, log, assets = TAVORIN_DEFAULT_ASSETS, cache;
     bool headless = false;
+    bool logStderr = false;
     int width = 1280, height = 720;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: tavorin [--server URL] [--headless] [--script FILE] [--prefs FILE] [--log FILE]"
-                 " [--size WxH] [--assets DIR] [--cache DIR]\n");
+                 " [--log-stderr] [--size WxH] [--assets DIR] [--cache DIR]\n");
 }
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -62,6 +63,8 @@ bool Parse(int argc, char** argv, Args& a) {
             if (!value(a.prefs)) return false;
         } else if (k == "--log") {
             if (!value(a.log)) return false;
+        } else if (k == "--log-stderr") {
+            a.logStderr = true;
         } else if (k == "--assets") {
             if (!value(a.assets)) return false;
         } else if (k == "--cache") {
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!args.log.empty()) tv::log::SetFile(args.log);
+    tv::log::SetEcho(args.logStderr);
 
     tv::Automation automation;
     session::AddAutomationCommands(automation);

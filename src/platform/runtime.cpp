@@ -5,6 +5,7 @@
 
 #include "platform/auth/phone_auth.h"
 #include "platform/http/http.h"
+#include "platform/log.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/lifetime.h"
 #include "platform/scene/scene_draw.h"
@@ -66,6 +67,8 @@ void Runtime::Step(const std::vector<InputEvent>& events) {
     if (scenes.ActiveRoot()) UpdateParticles(*scenes.ActiveRoot(), dt);
     UpdateParticles(*scenes.Persistent(), dt);
     scenes.FlushDestroyed();
+    // What the frame logged goes out in one write.
+    log::Flush();
 }
 
 void Runtime::FixedSteps() {

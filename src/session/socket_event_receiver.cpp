@@ -1,6 +1,7 @@
 #include "session/socket_event_receiver.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/json/value.h"
@@ -28,11 +29,11 @@ void Toast(const std::string& header, const std::string& message) {
 }
 
 // Rows whose handler belongs to a screen that is not built yet.
-void NotLoaded(SocketEventReceiver&, const Route& r, const Json&) { SocketEventReceiver::ScreenNotLoaded(r); }
+void NotLoaded(SocketEventReceiver&, const Route& r, const jv::Ref&) { SocketEventReceiver::ScreenNotLoaded(r); }
 
 // Success text carried in "data" "msg".
 Action ToastDataMsg(std::string header) {
-    return [header = std::move(header)](SocketEventReceiver&, const Route& r, const Json& data) {
+    return [header = std::move(header)](SocketEventReceiver&, const Route& r, const jv::Ref& data) {
         Toast(header, jv::Str(data, "msg", r.event).value_or(""));
     };
 }
@@ -40,7 +41,7 @@ Action ToastDataMsg(std::string header) {
 // A game row: only meaningful while its scene is the active one.
 Action InScene(std::string scene, Action then) {
     return [scene = std::move(scene), then = std::move(then)](SocketEventReceiver& self, const Route& r,
-                                                              const Json& data) {
+                                                              const jv::Ref& data) {
         if (tv::Scenes().ActiveName() != scene) {
             SocketEventReceiver::ScreenNotLoaded(r.event, scene);
             return;
@@ -52,29 +53,30 @@ Action InScene(std::string scene, Action then) {
 // Leaving a game: back to the lobby.
 Action CloseGame(std::string scene) {
     return InScene(std::move(scene),
-                   [](SocketEventReceiver&, const Route&, const Json&) { tv::Scenes().Load(modules::kLobby); });
+                   [](SocketEventReceiver&, const Route&, const jv::Ref&) { tv::Scenes().Load(modules::kLobby); });
 }
 
 // A game row before its module gives it a handler.
 Action Screen(const char* scene) { return InScene(scene, NotLoaded); }
 
-// A module's handler as a row's action.
+// A module's handler as a row's action. Module handlers take a tree, built
+// here from the data as it arrived.
 Action Run(modules::Handler h) {
-    return [h = std::move(h)](SocketEventReceiver&, const Route& r, const Json& data) {
-        if (!h(data)) SocketEventReceiver::ScreenNotLoaded(r);
+    return [h = std::move(h)](SocketEventReceiver&, const Route& r, const jv::Ref& data) {
+        if (!h(data.ToJson())) SocketEventReceiver::ScreenNotLoaded(r);
     };
 }
 
-// "data" as an object; a text holding a JSON object is parsed. Anything else
-// is handed on as it is: the value readers treat it as having no members.
-Json DataOf(const Json& envelope) {
-    const Json* m = jv::Member(envelope, "data");
-    if (!m) return Json();
-    if (m->is_string()) {
-        Json parsed = Json::parse(jv::TrimQuotes(m->get_ref<const std::string&>()), nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object()) return parsed;
+// "data" as an object; a text holding a JSON object is parsed (into
+// `parsed`). Anything else is handed on as it is: the value readers treat it
+// as having no members.
+jv::Ref DataOf(const jv::Ref& envelope, std::optional<jv::Doc>& parsed) {
+    jv::Ref m = envelope.Member("data");
+    if (m.is_string()) {
+        parsed = jv::Doc::Parse(jv::TrimQuotes(m.String()));
+        if (parsed && parsed->Root().is_object()) return parsed->Root();
     }
-    return *m;
+    return m;
 }
 
 }  // namespace
@@ -86,15 +88,15 @@ std::vector<Route> SocketEventReceiver::RoutingTable() {
         // ---- session and lobby-wide ----
         {"hb", "", "session", [](auto&, auto&, auto&) { Heartbeat(); }},
         {"AppLunchDetails", "LOGIN", "LoginProcess",
-         [](auto&, const Route& r, const Json& d) {
+         [](auto&, const Route& r, const jv::Ref& d) {
              if (!LoginProcess::Inst) return ScreenNotLoaded(r);
-             LoginProcess::Inst->AppLunchDetails(d);
+             LoginProcess::Inst->AppLunchDetails(d.ToJson());
          }},
         {"SEND_OTP", "SEND OTP", "session", nothing},
         {"VERIFY_OTP", "VERIFY OTP", "session", nothing},
         {"OSR", "", "session", [](auto&, auto&, auto&) { OSR(); }},
-        {"USER_BLOCK", "", "session", [](auto&, auto&, const Json& d) { USER_BLOCK(d); }},
-        {"UPDATED_WALLET", "", "session", [](auto&, auto&, const Json& d) { UPDATED_WALLET(d); }},
+        {"USER_BLOCK", "", "session", [](auto&, auto&, const jv::Ref& d) { USER_BLOCK(d); }},
+        {"UPDATED_WALLET", "", "session", [](auto&, auto&, const jv::Ref& d) { UPDATED_WALLET(d); }},
         {"USER_WINNER_POPUP", "WINNER POPUP", "NotyPopup", notLoaded},
 
         // ---- lobby ----
@@ -108,18 +110,18 @@ std::vector<Route> SocketEventReceiver::RoutingTable() {
         {"RECORDS", "RECORDS", "Shop_Record", notLoaded},
         {"WITHDRAW_INFO", "WITHDRAW INFO", "Withdraw", notLoaded},
         {"WITHDRAW_PLACE", "WITHDRAW PLACE", "Withdraw",
-         [](auto&, const Route& r, const Json& d) {
+         [](auto&, const Route& r, const jv::Ref& d) {
              ScreenNotLoaded(r.event, "Withdraw");  // Withdraw.CLOSE_Withdraw()
              Toast("WITHDRAW PLACE", jv::Str(d, "msg", r.event).value_or(""));
          }},
         {"BANK_ADD", "ADD BANK", "AddBank",
-         [](auto&, const Route& r, const Json& d) {
+         [](auto&, const Route& r, const jv::Ref& d) {
              Toast("ADD BANK", jv::Str(d, "msg", r.event).value_or(""));
              ScreenNotLoaded(r.event, "AddBank");   // AddBank.CLOSE_ADD_ACCOUNT()
              ScreenNotLoaded(r.event, "Withdraw");  // Withdraw.UPDATE_DETAILS()
          }},
         {"UPI_ADD", "ADD UPI", "AddBank",
-         [](auto&, const Route& r, const Json& d) {
+         [](auto&, const Route& r, const jv::Ref& d) {
              Toast("ADD UPI", jv::Str(d, "msg", r.event).value_or(""));
              ScreenNotLoaded(r.event, "AddBank");
              ScreenNotLoaded(r.event, "Withdraw");
@@ -205,7 +207,7 @@ std::vector<Route> SocketEventReceiver::RoutingTable() {
         // this receiver.
         {"SLOT_STOP_SPIN", "", "Slot_Manager",
          InScene("SlotMachin",
-                 [](auto&, const Route& r, const Json& d) {
+                 [](auto&, const Route& r, const jv::Ref& d) {
                      if (jv::Member(d, "done")) return;
                      ScreenNotLoaded(r);
                  })},
@@ -266,7 +268,7 @@ void SocketEventReceiver::Reindex() {
 }
 
 void SocketEventReceiver::OnEnable() {
-    sub_ = SocketHandler::OnSocketResponse.Subscribe([this](const Json& envelope) { ReceiveData(envelope); });
+    sub_ = SocketHandler::OnSocketResponse.Subscribe([this](const jv::Doc& envelope) { ReceiveData(envelope); });
 }
 
 void SocketEventReceiver::OnDisable() { sub_.Reset(); }
@@ -277,19 +279,22 @@ const SocketEventReceiver::Route* SocketEventReceiver::Find(const std::string& e
     return &routes[it->second];
 }
 
-void SocketEventReceiver::ReceiveData(const Json& envelope) {
+void SocketEventReceiver::ReceiveData(const Json& envelope) { ReceiveData(jv::Doc::FromJson(envelope)); }
+
+void SocketEventReceiver::ReceiveData(const jv::Doc& doc) {
     // Every answer ends the wait, whatever it is.
     if (PreeLoader::Inst) PreeLoader::Inst->Stop_Loader();
+    const jv::Ref envelope = doc.Root();
     if (!envelope.is_object()) {
         tv::log::Line("answer ignored: not a JSON object");
         return;
     }
-    const Json* enMember = jv::Member(envelope, "en");
+    const jv::Ref enMember = envelope.Member("en");
     if (!enMember) {
         tv::log::Line("answer ignored: no event name");
         return;
     }
-    const std::string en = jv::Text(*enMember);
+    const std::string en = enMember.Text();
     const Route* route = Find(en);
     if (!route) {
         tv::log::Line("event " + en + " is not handled");
@@ -304,8 +309,13 @@ void SocketEventReceiver::ReceiveData(const Json& envelope) {
         }
     }
     if (!route->action) return;
-    const Json data = DataOf(envelope);
-    if (route->logData) tv::log::Line(en + ": " + RedactedDump(data));
+    std::optional<jv::Doc> parsed;
+    const jv::Ref data = DataOf(envelope, parsed);
+    if (route->logData) {
+        tv::log::Entry line;
+        line << en << ": ";
+        AppendRedacted(line.text(), data);
+    }
     try {
         route->action(*this, *route, data);
     } catch (const std::exception& e) {
@@ -337,7 +347,7 @@ void SocketEventReceiver::OSR() {
     tv::Scenes().Load(modules::kLogin);
 }
 
-void SocketEventReceiver::USER_BLOCK(const Json& data) {
+void SocketEventReceiver::USER_BLOCK(const jv::Ref& data) {
     auto blocked = jv::Bool(data, "is_block", "USER_BLOCK");
     if (!blocked || !*blocked) return;
     const bool onLogin = tv::Scenes().ActiveName() == modules::kLogin;
@@ -345,7 +355,7 @@ void SocketEventReceiver::USER_BLOCK(const Json& data) {
     if (!onLogin) tv::Scenes().Load(modules::kLogin);
 }
 
-void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
+void SocketEventReceiver::UPDATED_WALLET(const jv::Ref& data) {
     if (!GS::Inst) return;
     UserData& user = GS::Inst->_userData;
     if (auto chips = jv::Money(data, "chips", "UPDATED_WALLET")) user.Chips = *chips;
@@ -353,7 +363,7 @@ void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
     // Rounds the server closed while the player was away: the wallet above
     // already counts them, the player is told what happened.
     if (jv::Member(data, "recovered")) {
-        std::vector<RecoveredRound> rounds = ReadRecovered(data);
+        std::vector<RecoveredRound> rounds = ReadRecovered(data.ToJson());
         if (!rounds.empty()) OnRecovered.Invoke(rounds);
     }
 
@@ -362,7 +372,7 @@ void SocketEventReceiver::UPDATED_WALLET(const Json& data) {
     if (!scene || !scene->showsWallet) return;
     const auto total = jv::Money(data, "total_wallet", "UPDATED_WALLET");
     if (total) user.Chips = *total;
-    if (scene->showWallet) scene->showWallet(jv::Member(data, "total_wallet") != nullptr);
+    if (scene->showWallet) scene->showWallet(static_cast<bool>(jv::Member(data, "total_wallet")));
 }
 
 std::vector<RecoveredRound> SocketEventReceiver::ReadRecovered(const Json& data) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/json/doc.h"
 #include "platform/json/json.h"
 #include "platform/scene/node.h"
 
@@ -34,7 +35,7 @@ struct RecoveredRound {
 class SocketEventReceiver : public tv::Behaviour {
 public:
     struct Route;
-    using Action = std::function<void(SocketEventReceiver&, const Route&, const Json& data)>;
+    using Action = std::function<void(SocketEventReceiver&, const Route&, const jv::Ref& data)>;
     struct Route {
         std::string event;
         std::string errorHeader;  // toast header when "err" is true; empty: "err" is not read
@@ -57,7 +58,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    void ReceiveData(const Json& envelope);
+    // The envelope as the socket delivered it, read in place.
+    void ReceiveData(const jv::Doc& envelope);
+    void ReceiveData(const Json& envelope);  // the same from a tree (tests)
     const Route* Find(const std::string& event) const;
     // Gives a row a new action (tests; the modules' handlers at construction).
     void Bind(const std::string& event, Action action);
@@ -68,8 +71,8 @@ public:
     // Session-wide events.
     static void Heartbeat();
     static void OSR();
-    static void USER_BLOCK(const Json& data);
-    static void UPDATED_WALLET(const Json& data);
+    static void USER_BLOCK(const jv::Ref& data);
+    static void UPDATED_WALLET(const jv::Ref& data);
     // The rounds an "UPDATED_WALLET" says were recovered, when it lists any.
     static tv::Event<const std::vector<RecoveredRound>&> OnRecovered;
     // Its readable entries; the others are logged and left out.

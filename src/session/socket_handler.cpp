@@ -11,7 +11,7 @@
 #include "session/state.h"
 
 SocketHandler* SocketHandler::Inst = nullptr;
-tv::Event<const Json&> SocketHandler::OnSocketResponse;
+tv::Event<const jv::Doc&> SocketHandler::OnSocketResponse;
 tv::Event<> SocketHandler::OnSocketOpenCustomCall;
 std::function<std::unique_ptr<tv::net::SocketIoClient>()> SocketHandler::factory;
 
@@ -27,42 +27,33 @@ const char* SocketStateName(SocketState s) {
     return "None";
 }
 
-namespace {
-bool IsSecretKey(const std::string& k) {
-    static const char* keys[] = {
+bool IsSecretKey(std::string_view k) {
+    static constexpr std::string_view keys[] = {
         "token_id", "id_token",    "idToken",      "refresh_token", "refreshToken",    "otp",
         "code",     "sessionInfo", "session_info", "resend_token",  "verification_id", "password"};
-    for (const char* s : keys)
+    for (std::string_view s : keys)
         if (k == s) return true;
     return false;
 }
+
+namespace {
 // Payout details are shown by their last four characters: enough to tell
 // accounts apart in a log, not enough to pay into them.
-bool IsFinancialKey(const std::string& k) { return k == "account_no" || k == "ifsc_code" || k == "upi_id"; }
-std::string LastFour(const std::string& s) {
-    // Counted in bytes: these identifiers are ASCII.
-    return s.size() <= 4 ? s : std::string(s.size() - 4, '*') + s.substr(s.size() - 4);
-}
-void Redact(Json& j) {
-    if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (IsSecretKey(it.key()) && !(it->is_string() && it->get_ref<const std::string&>().empty()))
-                *it = "***";
-            else if (IsFinancialKey(it.key()) && (it->is_string() || it->is_number()))
-                *it = LastFour(jv::Text(*it));
-            else
-                Redact(*it);
-        }
-    } else if (j.is_array()) {
-        for (auto& e : j) Redact(e);
-    }
+bool IsFinancialKey(std::string_view k) { return k == "account_no" || k == "ifsc_code" || k == "upi_id"; }
+
+jv::Mask LogMask(std::string_view k) {
+    if (IsSecretKey(k)) return jv::Mask::Stars;
+    if (IsFinancialKey(k)) return jv::Mask::LastFour;
+    return jv::Mask::Keep;
 }
 }  // namespace
 
+void AppendRedacted(std::string& out, const jv::Ref& value) { value.AppendDump(out, LogMask); }
+
 std::string RedactedDump(const Json& obj) {
-    Json copy = obj;
-    Redact(copy);
-    return copy.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    AppendRedacted(out, jv::Doc::FromJson(obj));
+    return out;
 }
 
 SocketHandler::~SocketHandler() {
@@ -101,7 +92,7 @@ void SocketHandler::Init() {
     if (!socket) return;
     if (!initialised_) {
         initialised_ = true;
-        socket->On("open", [this](const Json&) {
+        socket->On("open", [this](const jv::Doc&) {
             tv::log::Line("<Color=red><b>_______SocketOpen________</b></Color>");
             _socketState = SocketState::Open;
             socketopen = true;
@@ -110,23 +101,23 @@ void SocketHandler::Init() {
             connectAttempts = failedAttempts = 0;
             downSince_ = -1;
         });
-        socket->On("error", [this](const Json&) {
+        socket->On("error", [this](const jv::Doc&) {
             tv::log::Line("<Color=red><b>____________SocketError__________</b></Color>");
             _socketState = SocketState::Error;
             isSocketClosed = true;
             LinkEnded();
         });
-        socket->On("close", [this](const Json&) {
+        socket->On("close", [this](const jv::Doc&) {
             tv::log::Line("<Color=red><b>____________SocketClose__________</b></Color>");
             isSocketClosed = true;
             _socketState = SocketState::Close;
             LinkEnded();
         });
-        socket->On("hb", [this](const Json&) {
+        socket->On("hb", [this](const jv::Doc&) {
             _socketState = SocketState::Running;
             isPongReceived = true;
         });
-        socket->On("res", [this](const Json& payload) { OnRes(payload); });
+        socket->On("res", [this](const jv::Doc& payload) { OnRes(payload); });
     }
     tv::Sched().Start(this, HeartbeatSequence(), "heartbeat");
     Invoke(
@@ -174,7 +165,11 @@ void SocketHandler::CloseSocket() {
 }
 
 void SocketHandler::SendData(const Json& obj) {
-    tv::log::Line("<color=yellow>SEND : </color> : " + RedactedDump(obj) + "Time => " + tv::log::NowText());
+    {
+        tv::log::Entry line;
+        line << "<color=yellow>SEND : </color> : " << RedactedDump(obj) << "Time => ";
+        tv::log::AppendNowText(line.text());
+    }
     if (socket) socket->Emit("req", obj);
 }
 
@@ -187,21 +182,38 @@ void SocketHandler::LOST_AGAIN() {
     if (PreeLoader::Inst) PreeLoader::Inst->Stop_Loader();
 }
 
-void SocketHandler::OnRes(const Json& payload) {
+namespace {
+// "en" under the value-reading rule is "hb"; the common answer is told
+// without decoding anything.
+bool IsHeartbeat(const jv::Ref& en) {
+    std::string_view raw = en.Raw();
+    if (raw == "\"hb\"") return true;
+    return raw.size() > 4 && raw.size() < 64 && en.Text() == "hb";
+}
+}  // namespace
+
+void SocketHandler::OnRes(const jv::Doc& payload) {
     _socketState = SocketState::Running;
-    Json obj = payload;
-    if (payload.is_string()) {
-        obj = Json::parse(jv::TrimQuotes(payload.get_ref<const std::string&>()), nullptr, false);
+    // The envelope is read where it arrived; only an envelope sent as the
+    // text of an object (quotes and all) is parsed again.
+    const jv::Doc* envelope = &payload;
+    std::optional<jv::Doc> reparsed;
+    if (payload.Root().is_string()) {
+        reparsed = jv::Doc::Parse(jv::TrimQuotes(payload.Root().String()));
+        envelope = reparsed ? &*reparsed : nullptr;
     }
-    if (!obj.is_object()) {
+    if (!envelope || !envelope->Root().is_object()) {
         tv::log::Line("answer dropped: not a JSON object");
         return;
     }
-    std::string en = jv::StrOr(obj, "en");
-    if (en != "hb")
-        tv::log::Line("<Color=green><b>_____RECEIVE___</b></Color>" + RedactedDump(obj) +
-                      "<Color=red><b>____TIME_____</b></Color>" + tv::log::NowText());
-    if (OnSocketResponse.HasSubscribers()) OnSocketResponse.Invoke(obj);
+    if (!IsHeartbeat(envelope->Root().Member("en"))) {
+        tv::log::Entry line;
+        line << "<Color=green><b>_____RECEIVE___</b></Color>";
+        AppendRedacted(line.text(), envelope->Root());
+        line << "<Color=red><b>____TIME_____</b></Color>";
+        tv::log::AppendNowText(line.text());
+    }
+    if (OnSocketResponse.HasSubscribers()) OnSocketResponse.Invoke(*envelope);
 }
 
 void SocketHandler::Update(float) {

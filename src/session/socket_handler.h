@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/event.h"
+#include "platform/json/doc.h"
 #include "platform/json/json.h"
 #include "platform/net/socketio.h"
 #include "platform/scene/node.h"
@@ -22,7 +23,8 @@ public:
     std::unique_ptr<tv::net::SocketIoClient> socket;
     SocketState _socketState = SocketState::None;
     int pingMissCounter = 0;
-    static tv::Event<const Json&> OnSocketResponse;
+    // Every answer, read in place (valid for the call only).
+    static tv::Event<const jv::Doc&> OnSocketResponse;
     static tv::Event<> OnSocketOpenCustomCall;
     bool isSocketClosed = false;
     bool isPongReceived = false;
@@ -62,7 +64,7 @@ private:
     tv::Task ReconnectSequence();
     void ReconnectWatcher();
     void NetworkWatcher();
-    void OnRes(const Json& payload);
+    void OnRes(const jv::Doc& payload);
     void LinkEnded();
     bool initialised_ = false;
     int pauseHook_ = -1;
@@ -73,3 +75,6 @@ private:
 
 // Log text of a request or answer with secrets (tokens, codes) shown as ***.
 std::string RedactedDump(const Json& obj);
+// The same written straight into a log line, from the text as it arrived.
+void AppendRedacted(std::string& out, const jv::Ref& value);
+bool IsSecretKey(std::string_view key);

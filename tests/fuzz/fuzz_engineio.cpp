@@ -1,7 +1,9 @@
 // Random frames into the Engine.IO/Socket.IO session: whatever arrives, the
 // session must not crash, must end at most once, and every event it delivers
 // must survive our own encoding unchanged. Every frame is also parsed by
-// nlohmann's parser, which our faster JSON reader must agree with exactly.
+// nlohmann's parser, which our indexed reader must agree with exactly: in
+// what it accepts, in the tree it builds, in its dump, and in every value the
+// value readers take from it in place.
 //
 // Input layout: byte 0 picks the starting state (fresh, after the open
 // packet, or fully open); the rest is split into frames at 0xFF (never valid
@@ -13,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/doc.h"
+#include "platform/json/value.h"
 #include "platform/log.h"
 #include "platform/net/engineio.h"
 
@@ -31,10 +35,10 @@ void CheckRoundTrip(const eio::Action& a) {
     s.OnFrame(R"(0{"sid":"s","pingInterval":25000,"pingTimeout":20000})", 0, out);
     s.OnFrame(R"(40{"sid":"n"})", 0, out);
     out.clear();
-    s.OnFrame(eio::EncodeEvent(a.text, a.payload), 0, out);
+    s.OnFrame(eio::EncodeEvent(a.text, a.payload.Tree()), 0, out);
     Check(out.size() == 1 && out[0].kind == eio::Action::Kind::Event);
     Check(out[0].text == a.text);
-    Check(out[0].payload.dump() == a.payload.dump());
+    Check(out[0].payload.Tree().dump() == a.payload.Tree().dump());
 }
 
 int Depth(const Json& j) {
@@ -42,6 +46,39 @@ int Depth(const Json& j) {
     int d = 0;
     for (const auto& v : j) d = std::max(d, Depth(v));
     return d + 1;
+}
+
+// The same values read in place from the text and from the tree.
+void CompareValues(const jv::Ref& in, const Json& tree) {
+    std::string dump;
+    in.AppendDump(dump);
+    Check(dump == tree.dump());
+    Check(in.Text() == jv::Text(tree));
+    Check(in.size() == (tree.is_structured() ? tree.size() : 0));
+    if (tree.is_object()) {
+        for (auto it = tree.begin(); it != tree.end(); ++it) {
+            const std::string& k = it.key();
+            Check(jv::Str(in, k) == jv::Str(tree, k));
+            Check(jv::Int(in, k) == jv::Int(tree, k));
+            Check(jv::Bool(in, k) == jv::Bool(tree, k));
+            auto a = jv::Money(in, k), b = jv::Money(tree, k);
+            Check(a.has_value() == b.has_value() && (!a || *a == *b));
+            Check(jv::Obj(in, k) == jv::Obj(tree, k));
+            Check(jv::Arr(in, k) == jv::Arr(tree, k));
+            CompareValues(in.Member(k), *it);
+        }
+        Check(!in.Member("\x01absent"));
+    } else if (tree.is_array()) {
+        for (std::size_t i = 0; i < tree.size(); ++i) CompareValues(in.At(i), tree[i]);
+        Check(!in.At(tree.size()));
+    }
+}
+
+void CompareInPlace(std::string_view text, const Json& tree) {
+    auto doc = jv::Doc::Parse(std::string(text), eio::kMaxJsonDepth);
+    Check(doc.has_value());
+    CompareValues(doc->Root(), tree);
+    Check(doc->Tree() == tree);
 }
 
 void CompareWithNlohmann(std::string_view text) {
@@ -56,6 +93,7 @@ void CompareWithNlohmann(std::string_view text) {
     Check(ours.has_value());
     Check(ours->dump() == ref.dump());
     Check(ours->type() == ref.type());
+    CompareInPlace(text, ref);
 }
 
 void Inspect(const eio::Session& s, eio::Actions& out, bool wasEnded, int& ends) {

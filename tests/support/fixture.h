@@ -56,7 +56,7 @@ public:
     void Poll() override {}
     void Fire(const std::string& event, const Json& payload = Json()) {
         auto it = handlers.find(event);
-        if (it != handlers.end() && it->second) it->second(payload);
+        if (it != handlers.end() && it->second) it->second(jv::Doc::FromJson(payload));
     }
     int Count(const std::string& event) const {
         int n = 0;

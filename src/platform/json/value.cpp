@@ -82,6 +82,8 @@ const Json* Member(const Json& obj, std::string_view key) {
     return &*it;
 }
 
+Ref Member(const Ref& obj, std::string_view key) { return obj.Member(key); }
+
 static void Missing(std::string_view where, std::string_view key, const char* what) {
     std::string line = "value ";
     line += key;
@@ -93,88 +95,165 @@ static void Missing(std::string_view where, std::string_view key, const char* wh
     tv::log::Line(line);
 }
 
-template <typename T, typename F>
-static std::optional<T> Read(const Json& obj, std::string_view key, std::string_view where, F parse) {
-    const Json* m = Member(obj, key);
+// The readers below are written once for both forms of server data: a tree
+// (Json) and an indexed text (Ref). Each form gives its member and the
+// member's text under the value-reading rule.
+namespace {
+struct TreeForm {
+    using M = const Json*;
+    static M Find(const Json& obj, std::string_view key) { return Member(obj, key); }
+    static std::string TextOf(M m) { return Text(*m); }
+    static const Json* AsTree(M m, Json&) { return m; }
+    static std::optional<std::string> StringOf(M m) {
+        if (!m->is_string()) return std::nullopt;
+        return m->get_ref<const std::string&>();
+    }
+};
+struct RefForm {
+    using M = Ref;
+    static M Find(const Ref& obj, std::string_view key) { return obj.Member(key); }
+    static std::string TextOf(M m) { return m.Text(); }
+    static const Json* AsTree(M m, Json& scratch) {
+        scratch = m.ToJson();
+        return &scratch;
+    }
+    static std::optional<std::string> StringOf(M m) {
+        if (!m.is_string()) return std::nullopt;
+        return m.String();
+    }
+};
+
+std::optional<int32_t> IntText(const std::string& s) {
+    // A whole number written as 12.0 still reads as 12.
+    if (auto i = ParseInt(s)) return i;
+    if (auto d = ParseDouble(s); d && std::floor(*d) == *d && std::fabs(*d) < 2147483648.0)
+        return std::optional<int32_t>(static_cast<int32_t>(*d));
+    return std::optional<int32_t>();
+}
+
+template <typename Form, typename Obj, typename T, typename F>
+std::optional<T> Read(const Obj& obj, std::string_view key, std::string_view where, F parse) {
+    auto m = Form::Find(obj, key);
     if (!m) {
         Missing(where, key, " missing");
         return std::nullopt;
     }
-    auto v = parse(Text(*m));
+    std::optional<T> v = parse(Form::TextOf(m));
     if (!v) Missing(where, key, " unreadable");
     return v;
 }
 
-std::optional<std::string> Str(const Json& obj, std::string_view key, std::string_view where) {
-    const Json* m = Member(obj, key);
+template <typename Form, typename Obj>
+std::optional<std::string> StrOf(const Obj& obj, std::string_view key, std::string_view where) {
+    auto m = Form::Find(obj, key);
     if (!m) {
         Missing(where, key, " missing");
         return std::nullopt;
     }
-    return Text(*m);
-}
-std::optional<bool> Bool(const Json& obj, std::string_view key, std::string_view where) {
-    return Read<bool>(obj, key, where, [](const std::string& s) { return ParseBool(s); });
-}
-std::optional<int32_t> Int(const Json& obj, std::string_view key, std::string_view where) {
-    return Read<int32_t>(obj, key, where, [](const std::string& s) {
-        // A whole number written as 12.0 still reads as 12.
-        if (auto i = ParseInt(s)) return i;
-        if (auto d = ParseDouble(s); d && std::floor(*d) == *d && std::fabs(*d) < 2147483648.0)
-            return std::optional<int32_t>(static_cast<int32_t>(*d));
-        return std::optional<int32_t>();
-    });
-}
-std::optional<float> Float(const Json& obj, std::string_view key, std::string_view where) {
-    return Read<float>(obj, key, where, [](const std::string& s) { return ParseFloat(s); });
-}
-std::optional<double> Money(const Json& obj, std::string_view key, std::string_view where) {
-    return Read<double>(obj, key, where, [](const std::string& s) { return ParseDouble(s); });
+    return Form::TextOf(m);
 }
 
-static std::optional<Json> Structured(const Json& obj, std::string_view key, std::string_view where, bool wantObject) {
-    const Json* m = Member(obj, key);
+template <typename Form, typename Obj>
+std::optional<Json> Structured(const Obj& obj, std::string_view key, std::string_view where, bool wantObject) {
+    auto m = Form::Find(obj, key);
     if (!m) {
         Missing(where, key, " missing");
         return std::nullopt;
     }
     auto ok = [&](const Json& j) { return wantObject ? j.is_object() : j.is_array(); };
-    if (ok(*m)) return *m;
-    if (m->is_string()) {
-        Json parsed = Json::parse(m->get_ref<const std::string&>(), nullptr, false);
+    Json scratch;
+    if (const Json* tree = Form::AsTree(m, scratch); ok(*tree)) return *tree;
+    if (auto text = Form::StringOf(m)) {
+        Json parsed = Json::parse(*text, nullptr, false);
         if (!parsed.is_discarded() && ok(parsed)) return parsed;
     }
     Missing(where, key, wantObject ? " is not an object" : " is not a list");
     return std::nullopt;
 }
-std::optional<Json> Obj(const Json& obj, std::string_view key, std::string_view where) {
-    return Structured(obj, key, where, true);
-}
-std::optional<Json> Arr(const Json& obj, std::string_view key, std::string_view where) {
-    return Structured(obj, key, where, false);
-}
 
-std::string StrOr(const Json& obj, std::string_view key, std::string fallback) {
-    const Json* m = Member(obj, key);
-    return m ? Text(*m) : fallback;
-}
-int32_t IntOr(const Json& obj, std::string_view key, int32_t fallback) {
-    const Json* m = Member(obj, key);
+template <typename Form, typename Obj>
+int32_t IntOrOf(const Obj& obj, std::string_view key, int32_t fallback) {
+    auto m = Form::Find(obj, key);
     if (!m) return fallback;
-    auto s = Text(*m);
+    auto s = Form::TextOf(m);
     if (auto i = ParseInt(s)) return *i;
     if (auto d = ParseDouble(s); d && std::fabs(*d) < 2147483648.0) return static_cast<int32_t>(*d);
     return fallback;
 }
+}  // namespace
+
+std::optional<std::string> Str(const Json& obj, std::string_view key, std::string_view where) {
+    return StrOf<TreeForm>(obj, key, where);
+}
+std::optional<bool> Bool(const Json& obj, std::string_view key, std::string_view where) {
+    return Read<TreeForm, Json, bool>(obj, key, where, [](const std::string& s) { return ParseBool(s); });
+}
+std::optional<int32_t> Int(const Json& obj, std::string_view key, std::string_view where) {
+    return Read<TreeForm, Json, int32_t>(obj, key, where, IntText);
+}
+std::optional<float> Float(const Json& obj, std::string_view key, std::string_view where) {
+    return Read<TreeForm, Json, float>(obj, key, where, [](const std::string& s) { return ParseFloat(s); });
+}
+std::optional<double> Money(const Json& obj, std::string_view key, std::string_view where) {
+    return Read<TreeForm, Json, double>(obj, key, where, [](const std::string& s) { return ParseDouble(s); });
+}
+std::optional<Json> Obj(const Json& obj, std::string_view key, std::string_view where) {
+    return Structured<TreeForm>(obj, key, where, true);
+}
+std::optional<Json> Arr(const Json& obj, std::string_view key, std::string_view where) {
+    return Structured<TreeForm>(obj, key, where, false);
+}
+std::string StrOr(const Json& obj, std::string_view key, std::string fallback) {
+    auto m = TreeForm::Find(obj, key);
+    return m ? TreeForm::TextOf(m) : fallback;
+}
+int32_t IntOr(const Json& obj, std::string_view key, int32_t fallback) { return IntOrOf<TreeForm>(obj, key, fallback); }
 double MoneyOr(const Json& obj, std::string_view key, double fallback) {
-    const Json* m = Member(obj, key);
+    auto m = TreeForm::Find(obj, key);
     if (!m) return fallback;
-    return ParseDouble(Text(*m)).value_or(fallback);
+    return ParseDouble(TreeForm::TextOf(m)).value_or(fallback);
 }
 bool BoolOr(const Json& obj, std::string_view key, bool fallback) {
-    const Json* m = Member(obj, key);
+    auto m = TreeForm::Find(obj, key);
     if (!m) return fallback;
-    return ParseBool(Text(*m)).value_or(fallback);
+    return ParseBool(TreeForm::TextOf(m)).value_or(fallback);
+}
+
+std::optional<std::string> Str(const Ref& obj, std::string_view key, std::string_view where) {
+    return StrOf<RefForm>(obj, key, where);
+}
+std::optional<bool> Bool(const Ref& obj, std::string_view key, std::string_view where) {
+    return Read<RefForm, Ref, bool>(obj, key, where, [](const std::string& s) { return ParseBool(s); });
+}
+std::optional<int32_t> Int(const Ref& obj, std::string_view key, std::string_view where) {
+    return Read<RefForm, Ref, int32_t>(obj, key, where, IntText);
+}
+std::optional<float> Float(const Ref& obj, std::string_view key, std::string_view where) {
+    return Read<RefForm, Ref, float>(obj, key, where, [](const std::string& s) { return ParseFloat(s); });
+}
+std::optional<double> Money(const Ref& obj, std::string_view key, std::string_view where) {
+    return Read<RefForm, Ref, double>(obj, key, where, [](const std::string& s) { return ParseDouble(s); });
+}
+std::optional<Json> Obj(const Ref& obj, std::string_view key, std::string_view where) {
+    return Structured<RefForm>(obj, key, where, true);
+}
+std::optional<Json> Arr(const Ref& obj, std::string_view key, std::string_view where) {
+    return Structured<RefForm>(obj, key, where, false);
+}
+std::string StrOr(const Ref& obj, std::string_view key, std::string fallback) {
+    auto m = RefForm::Find(obj, key);
+    return m ? RefForm::TextOf(m) : fallback;
+}
+int32_t IntOr(const Ref& obj, std::string_view key, int32_t fallback) { return IntOrOf<RefForm>(obj, key, fallback); }
+double MoneyOr(const Ref& obj, std::string_view key, double fallback) {
+    auto m = RefForm::Find(obj, key);
+    if (!m) return fallback;
+    return ParseDouble(RefForm::TextOf(m)).value_or(fallback);
+}
+bool BoolOr(const Ref& obj, std::string_view key, bool fallback) {
+    auto m = RefForm::Find(obj, key);
+    if (!m) return fallback;
+    return ParseBool(RefForm::TextOf(m)).value_or(fallback);
 }
 
 std::string FormatN2(double v) {

@@ -12,305 +12,6 @@
 namespace tv::net::eio {
 namespace {
 
-// Reads JSON text into Json values. Frames from the server are parsed on the
-// main thread, one per event, and nlohmann's own parser (a lexer that takes
-// one character at a time and copies every token) costs several times more
-// than this pointer scan; the values built are the same (the fuzz target
-// compares both on every input). Nesting is refused beyond kMaxJsonDepth,
-// which also bounds the recursion.
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-    bool ReadDocument(Json& out) {
-        SkipSpace();
-        if (!ReadValue(out, 0)) return false;
-        SkipSpace();
-        return p_ == end_;
-    }
-
-private:
-    void SkipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-
-    bool Literal(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) {
-            return false;
-        }
-        p_ += word.size();
-        return true;
-    }
-
-    bool ReadValue(Json& out, int depth) {
-        if (p_ == end_) return false;
-        switch (*p_) {
-            case '{': return ReadObject(out, depth + 1);
-            case '[': return ReadArray(out, depth + 1);
-            case '"': {
-                std::string s;
-                if (!ReadString(s)) return false;
-                out = std::move(s);
-                return true;
-            }
-            case 't': out = true; return Literal("true");
-            case 'f': out = false; return Literal("false");
-            case 'n': out = nullptr; return Literal("null");
-            default: return ReadNumber(out);
-        }
-    }
-
-    bool ReadObject(Json& out, int depth) {
-        if (depth > kMaxJsonDepth) return false;
-        ++p_;  // '{'
-        out = Json::object();
-        auto& members = out.get_ref<Json::object_t&>();
-        SkipSpace();
-        if (p_ < end_ && *p_ == '}') {
-            ++p_;
-            return true;
-        }
-        for (;;) {
-            if (p_ == end_ || *p_ != '"') return false;
-            std::string key;
-            if (!ReadString(key)) return false;
-            SkipSpace();
-            if (p_ == end_ || *p_ != ':') return false;
-            ++p_;
-            SkipSpace();
-            // A repeated key keeps its first place and takes the last value.
-            auto it = members.find(key);
-            Json* slot;
-            if (it == members.end()) {
-                members.emplace_back(std::move(key), nullptr);
-                slot = &members.back().second;
-            } else {
-                slot = &it->second;
-            }
-            if (!ReadValue(*slot, depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == '}') {
-                ++p_;
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            SkipSpace();
-        }
-    }
-
-    bool ReadArray(Json& out, int depth) {
-        if (depth > kMaxJsonDepth) return false;
-        ++p_;  // '['
-        out = Json::array();
-        auto& items = out.get_ref<Json::array_t&>();
-        SkipSpace();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            return true;
-        }
-        for (;;) {
-            items.emplace_back();
-            if (!ReadValue(items.back(), depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ']') {
-                ++p_;
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            SkipSpace();
-        }
-    }
-
-    static int Hex(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    bool ReadHex4(unsigned& cp) {
-        if (end_ - p_ < 4) return false;
-        cp = 0;
-        for (int i = 0; i < 4; ++i) {
-            int h = Hex(p_[i]);
-            if (h < 0) return false;
-            cp = cp * 16 + static_cast<unsigned>(h);
-        }
-        p_ += 4;
-        return true;
-    }
-
-    static void AppendUtf8(std::string& s, unsigned cp) {
-        if (cp < 0x80) {
-            s += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            s += static_cast<char>(0xC0 | (cp >> 6));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            s += static_cast<char>(0xE0 | (cp >> 12));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (cp >> 18));
-            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // One UTF-8 sequence starting at p_ (a byte >= 0x80), as RFC 3629 allows
-    // it: no overlong forms, no surrogates, nothing above U+10FFFF.
-    bool SkipUtf8() {
-        auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-        auto in = [](unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; };
-        unsigned char c = byte(0);
-        std::ptrdiff_t left = end_ - p_;
-        if (in(c, 0xC2, 0xDF)) {
-            if (left < 2 || !in(byte(1), 0x80, 0xBF)) return false;
-            p_ += 2;
-            return true;
-        }
-        if (in(c, 0xE0, 0xEF)) {
-            unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
-            unsigned char hi = c == 0xED ? 0x9F : 0xBF;
-            if (left < 3 || !in(byte(1), lo, hi) || !in(byte(2), 0x80, 0xBF)) return false;
-            p_ += 3;
-            return true;
-        }
-        if (in(c, 0xF0, 0xF4)) {
-            unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
-            unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
-            if (left < 4 || !in(byte(1), lo, hi) || !in(byte(2), 0x80, 0xBF) || !in(byte(3), 0x80, 0xBF)) {
-                return false;
-            }
-            p_ += 4;
-            return true;
-        }
-        return false;
-    }
-
-    bool ReadString(std::string& s) {
-        ++p_;  // opening quote
-        const char* run = p_;
-        for (;;) {
-            if (p_ == end_) return false;
-            unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                s.append(run, p_);
-                ++p_;
-                return true;
-            }
-            if (c < 0x20) return false;
-            if (c >= 0x80) {
-                if (!SkipUtf8()) return false;
-                continue;
-            }
-            if (c != '\\') {
-                ++p_;
-                continue;
-            }
-            s.append(run, p_);
-            ++p_;
-            if (p_ == end_) return false;
-            char e = *p_++;
-            switch (e) {
-                case '"': s += '"'; break;
-                case '\\': s += '\\'; break;
-                case '/': s += '/'; break;
-                case 'b': s += '\b'; break;
-                case 'f': s += '\f'; break;
-                case 'n': s += '\n'; break;
-                case 'r': s += '\r'; break;
-                case 't': s += '\t'; break;
-                case 'u': {
-                    unsigned cp;
-                    if (!ReadHex4(cp)) return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        unsigned low;
-                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-                        p_ += 2;
-                        if (!ReadHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    AppendUtf8(s, cp);
-                    break;
-                }
-                default: return false;
-            }
-            run = p_;
-        }
-    }
-
-    bool ReadNumber(Json& out) {
-        const char* start = p_;
-        auto digits = [&] {
-            const char* d = p_;
-            while (p_ < end_ && IsDigitChar(*p_)) ++p_;
-            return p_ > d;
-        };
-        bool negative = p_ < end_ && *p_ == '-';
-        if (negative) ++p_;
-        if (p_ == end_) return false;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (!digits()) {
-            return false;
-        }
-        bool integral = true;
-        if (p_ < end_ && *p_ == '.') {
-            ++p_;
-            if (!digits()) return false;
-            integral = false;
-        }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (!digits()) return false;
-            integral = false;
-        }
-        // Integers that do not fit 64 bits become doubles, as with nlohmann.
-        if (integral) {
-            if (negative) {
-                std::int64_t v;
-                auto r = std::from_chars(start, p_, v);
-                if (r.ec == std::errc{} && r.ptr == p_) {
-                    out = v;
-                    return true;
-                }
-            } else {
-                std::uint64_t v;
-                auto r = std::from_chars(start, p_, v);
-                if (r.ec == std::errc{} && r.ptr == p_) {
-                    out = v;
-                    return true;
-                }
-            }
-        }
-        double d;
-        auto r = std::from_chars(start, p_, d);
-        if (r.ec == std::errc::result_out_of_range) {
-            // Underflow gives what strtod gives (zero or a subnormal); overflow
-            // is refused below, as nlohmann refuses it.
-            d = std::strtod(std::string(start, p_).c_str(), nullptr);
-        } else if (r.ec != std::errc{} || r.ptr != p_) {
-            return false;
-        }
-        if (!std::isfinite(d)) return false;
-        out = d;
-        return true;
-    }
-
-    static bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-
-    const char* p_;
-    const char* end_;
-};
-
 // Frames may carry login answers; a dropped one is logged by its start only.
 std::string Preview(std::string_view frame) {
     constexpr std::size_t kShown = 40;
@@ -362,9 +63,9 @@ std::optional<double> Millis(const Json& obj, const char* key) {
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text) {
-    Json j;
-    if (!JsonReader(text).ReadDocument(j)) return std::nullopt;
-    return j;
+    auto doc = jv::Doc::Parse(std::string(text), kMaxJsonDepth);
+    if (!doc) return std::nullopt;
+    return doc->Root().ToJson();
 }
 
 std::string EncodeConnect() { return "40"; }
@@ -464,7 +165,7 @@ void Session::Start(double now) {
 
 void Session::Finish(Action::Kind kind, std::string why, Actions& out) {
     state_ = State::Ended;
-    out.push_back({kind, std::move(why), nullptr});
+    out.push_back({kind, std::move(why), {}});
 }
 
 void Session::OnFrame(std::string_view frame, double now, Actions& out) {
@@ -478,7 +179,7 @@ void Session::OnFrame(std::string_view frame, double now, Actions& out) {
         case PacketType::Ping:
             if (state_ == State::AwaitingOpen) return Drop("ping before open", frame);
             pingDeadline_ = now + pingInterval_ + pingTimeout_;
-            out.push_back({Action::Kind::Send, EncodePong(), nullptr});
+            out.push_back({Action::Kind::Send, EncodePong(), {}});
             return;
         case PacketType::Pong: return Drop("unexpected pong", frame);
         case PacketType::Message:
@@ -505,7 +206,7 @@ void Session::OnOpenPacket(std::string_view body, double now, Actions& out) {
     pingTimeout_ = *timeout;
     pingDeadline_ = now + pingInterval_ + pingTimeout_;
     state_ = State::AwaitingNamespace;
-    out.push_back({Action::Kind::Send, EncodeConnect(), nullptr});
+    out.push_back({Action::Kind::Send, EncodeConnect(), {}});
 }
 
 void Session::OnMessage(std::string_view body, Actions& out) {
@@ -522,7 +223,7 @@ void Session::OnMessage(std::string_view body, Actions& out) {
             }
             nspSid_ = (*j)["sid"].get<std::string>();
             state_ = State::Open;
-            out.push_back({Action::Kind::Open, {}, nullptr});
+            out.push_back({Action::Kind::Open, {}, {}});
             return;
         }
         case SioType::Disconnect:
@@ -551,17 +252,27 @@ void Session::OnEvent(std::string_view body, Actions& out) {
     std::string_view whole = body;
     if (!TakeDefaultNamespace(body)) return Drop("event of another namespace", whole);
     if (!SkipAckId(body)) return Drop("bad ack id", whole);
-    auto j = ParseJson(body);
-    if (!j) return Drop("event is not JSON", whole);
-    if (!j->is_array() || j->empty() || !(*j)[0].is_string()) return Drop("event without a name", whole);
-    std::string name = (*j)[0].get<std::string>();
-    Json payload = j->size() > 1 ? std::move((*j)[1]) : Json(nullptr);
-    // Some servers send the argument as the JSON text of an object.
-    if (payload.is_string()) {
-        auto inner = ParseJson(payload.get_ref<const std::string&>());
-        if (inner && inner->is_object()) payload = std::move(*inner);
+    // Indexed, not built: the event's argument is read in place by whoever
+    // handles it.
+    auto doc = jv::Doc::Parse(std::string(body), kMaxJsonDepth);
+    if (!doc) return Drop("event is not JSON", whole);
+    jv::Ref args = doc->Root();
+    jv::Ref first = args.At(0);
+    if (!args.is_array() || !first.is_string()) return Drop("event without a name", whole);
+    std::string name = first.String();
+    jv::Doc payload;
+    if (jv::Ref arg = args.At(1)) {
+        std::optional<jv::Doc> inner;
+        // Some servers send the argument as the JSON text of an object.
+        if (arg.is_string()) inner = jv::Doc::Parse(arg.String(), kMaxJsonDepth);
+        if (inner && inner->Root().is_object()) {
+            payload = std::move(*inner);
+        } else {
+            doc->SetRoot(arg);
+            payload = std::move(*doc);
+        }
     }
-    if (name == "res" && !payload.is_object()) return Drop("\"res\" without an object payload", whole);
+    if (name == "res" && !payload.Root().is_object()) return Drop("\"res\" without an object payload", whole);
     out.push_back({Action::Kind::Event, std::move(name), std::move(payload)});
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/doc.h"
 #include "platform/json/json.h"
 
 namespace tv::net::eio {
@@ -20,7 +21,7 @@ namespace tv::net::eio {
 inline constexpr std::size_t kMaxFrameBytes = 4u << 20;
 // Server payloads nest a handful of levels; anything deeper is garbage or an
 // attack and is refused before the parser builds it.
-inline constexpr int kMaxJsonDepth = 64;
+inline constexpr int kMaxJsonDepth = jv::kMaxDepth;
 
 enum class PacketType : char {
     Open = '0',
@@ -69,13 +70,13 @@ struct Action {
     enum class Kind {
         Send,   // text: a frame to write
         Open,   // the namespace connect was acknowledged
-        Event,  // text: event name, payload: its argument (null when absent)
+        Event,  // text: event name, payload: its argument (null when absent), read in place
         Error,  // text: what failed; the session is over
         Close,  // text: why; the session is over
     };
     Kind kind;
     std::string text;
-    Json payload;
+    jv::Doc payload;
 };
 using Actions = std::vector<Action>;
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "platform/json/doc.h"
 #include "platform/json/json.h"
 namespace tv::net {
 class SocketIoClient {
@@ -12,7 +13,9 @@ public:
     virtual void SetUpWS() = 0;  // prepare the WebSocket for the current url
     virtual void Connect() = 0;  // start connecting (async); no-op while connecting/connected
     virtual void Close() = 0;    // close; "close" is reported afterwards, also for a local Close()
-    using Handler = std::function<void(const Json& payload)>;
+    // The payload is read in place (jv::Str(payload, "en") and friends, or
+    // payload.Tree() for a tree); it lives for the call only.
+    using Handler = std::function<void(const jv::Doc& payload)>;
     virtual void On(const std::string& event,
                     Handler handler) = 0;  // "open","error","close" (payload null) and server events ("res","hb")
     // Sends 42["event",payload] once the namespace is open. While not open the

@@ -57,7 +57,7 @@ class ConnSink {
 public:
     virtual ~ConnSink() = default;
     virtual void ConnOpened(const std::string& sid) = 0;
-    virtual void ConnEvent(std::string name, Json payload) = 0;
+    virtual void ConnEvent(std::string name, jv::Doc payload) = 0;
     virtual void ConnFinished(bool error, bool close) = 0;
 };
 
@@ -405,7 +405,7 @@ public:
         auto ep = eio::ParseUrl(url);
         if (!ep) {
             log::Line("SocketIo: url failed: not a ws:// or wss:// address: " + url);
-            events_.push_back({"error", nullptr});
+            events_.push_back({"error", {}});
             return;
         }
         ConnSink* sink = this;
@@ -425,7 +425,7 @@ public:
         Retire();
         // Whatever the closed connection still had queued is moot now.
         events_.clear();
-        events_.push_back({"close", nullptr});
+        events_.push_back({"close", {}});
     }
 
     void On(const std::string& event, Handler handler) override {
@@ -457,21 +457,21 @@ public:
 private:
     struct Pending {
         std::string name;
-        Json payload;
+        jv::Doc payload;
     };
 
     void ConnOpened(const std::string& engineSid) override {
         sid = engineSid;
-        events_.push_back({"open", nullptr});
+        events_.push_back({"open", {}});
     }
 
-    void ConnEvent(std::string name, Json payload) override {
+    void ConnEvent(std::string name, jv::Doc payload) override {
         events_.push_back({std::move(name), std::move(payload)});
     }
 
     void ConnFinished(bool error, bool close) override {
-        if (error) events_.push_back({"error", nullptr});
-        if (close) events_.push_back({"close", nullptr});
+        if (error) events_.push_back({"error", {}});
+        if (close) events_.push_back({"close", {}});
         conn_->Detach();
         Retire();
     }

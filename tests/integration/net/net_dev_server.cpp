@@ -194,7 +194,7 @@ void PollFor(net::SocketIoClient& client, double seconds) {
 
 void Recorder::Attach(net::SocketIoClient& client, const std::vector<std::string>& events) {
     for (const auto& e : events) {
-        client.On(e, [this, e](const Json& payload) { entries.push_back({e, payload}); });
+        client.On(e, [this, e](const jv::Doc& payload) { entries.push_back({e, payload.Tree()}); });
     }
 }
 

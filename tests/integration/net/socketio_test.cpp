@@ -60,7 +60,7 @@ protected:
 
 TEST_F(SocketIoLive, OpensAfterTheNamespaceHandshakeAndRequestsAreAnswered) {
     // The automatic login sends from inside the "open" handler.
-    client->On("open", [&](const Json&) { client->Emit("req", kGuestLogin); });
+    client->On("open", [&](const jv::Doc&) { client->Emit("req", kGuestLogin); });
     client->Emit("req", kGuestLogin);  // before open: dropped, never sent late
     ConnectAndOpen();
     EXPECT_FALSE(client->sid.empty()) << "the Engine.IO session id is known once open";
@@ -242,7 +242,7 @@ TEST_F(SocketIoLive, LocalCloseIsReportedAndTheServerSeesTheSocketLeave) {
 TEST_F(SocketIoLive, NothingOfAConnectionIsDeliveredAfterAHandlerClosedIt) {
     ConnectAndOpen();
     int resSeen = 0;
-    client->On("res", [&](const Json&) {
+    client->On("res", [&](const jv::Doc&) {
         if (++resSeen == 1) client->Close();
     });
     for (int i = 0; i < 20; ++i) ASSERT_EQ(AdminEmitRes({{"en", "BURST"}, {"i", i}}), 200);

@@ -40,7 +40,8 @@ struct LiveConnection : ::testing::Test {
             handler->SendData(Json::parse(
                 R"({"en":"PLAY_AS_GUEST","data":{"device_type":"android","device_id":"live-test","android_version":"x","app_version":1.5}})"));
         });
-        answers = SocketHandler::OnSocketResponse.Subscribe([this](const Json& j) {
+        answers = SocketHandler::OnSocketResponse.Subscribe([this](const jv::Doc& d) {
+            const Json& j = d.Tree();
             if (j.value("en", "") == "AppLunchDetails") ++logins;
             if (j.value("en", "") == "hb") {
                 handler->_socketState = SocketState::Running;

@@ -159,7 +159,7 @@ TEST_F(EngineIoSession, EventsAreDeliveredWithTheirPayload) {
         ASSERT_EQ(out.size(), 1u) << c.frame;
         EXPECT_EQ(out[0].kind, Action::Kind::Event) << c.frame;
         EXPECT_EQ(out[0].text, c.event) << c.frame;
-        EXPECT_EQ(out[0].payload, Json::parse(c.payload)) << c.frame;
+        EXPECT_EQ(out[0].payload.Tree(), Json::parse(c.payload)) << c.frame;
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(EngineIoSession, MalformedFramesAreDroppedAndTheSessionStaysOpen) {
     }
     auto after = Feed(R"(42["res",{"en":"STILL_HERE"}])");
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0].payload["en"], "STILL_HERE");
+    EXPECT_EQ(after[0].payload.Tree()["en"], "STILL_HERE");
 }
 
 TEST_F(EngineIoSession, NestingUpToTheLimitIsAccepted) {
@@ -311,7 +311,7 @@ TEST(EngineIoEncode, WhatWeSendDecodesToTheSameEvent) {
     out.clear();
     s.OnFrame(eio::EncodeEvent("res", payload), 0, out);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].payload, payload);
+    EXPECT_EQ(out[0].payload.Tree(), payload);
     tv::log::SetQuiet(false);
 }
 

@@ -141,6 +141,7 @@ TEST_F(PrefsTest, DamagedFileIsEmptyLoggedAndKeptUntilTheNextChange) {
         EXPECT_TRUE(p.damaged());
         EXPECT_FALSE(p.HasKey("LNG"));
         EXPECT_EQ(p.GetInt("LNG", 9), 9);
+        tv::log::Flush();
         EXPECT_NE(ReadAll(logFile).find("prefs.json is damaged"), std::string::npos) << ReadAll(logFile);
         // Reading does not touch the file.
         EXPECT_EQ(ReadAll(file), c.bytes);

@@ -20,7 +20,7 @@ std::set<std::string> RecordActions(SocketEventReceiver& r) {
     for (auto& route : r.routes) {
         if (!route.action) continue;
         withAction.insert(route.event);
-        route.action = [](SocketEventReceiver&, const SocketEventReceiver::Route& row, const Json&) {
+        route.action = [](SocketEventReceiver&, const SocketEventReceiver::Route& row, const jv::Ref&) {
             CommenMSG::Inst->MSG("ran", row.event);
         };
     }

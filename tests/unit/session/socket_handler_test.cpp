@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/json/value.h"
 #include "session/discovery.h"
 #include "session/modules.h"
 #include "session/overlays.h"
@@ -82,7 +83,7 @@ TEST(Connection, AnswersAreDeliveredAsObjects) {
     ConnFixture f;
     f.Open();
     std::vector<std::string> got;
-    auto sub = SocketHandler::OnSocketResponse.Subscribe([&](const Json& j) { got.push_back(j.value("en", "")); });
+    auto sub = SocketHandler::OnSocketResponse.Subscribe([&](const jv::Doc& d) { got.push_back(jv::StrOr(d, "en")); });
     f.Advance(4.0);
     ASSERT_EQ(f.sock->Count("hb"), 1);
     f.sock->Fire("res", Json::parse(R"({"en":"hb","data":{}})"));

@@ -1,0 +1,726 @@
+#include "platform/json/doc.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace jv {
+namespace {
+
+using Type = Ref::Type;
+
+enum Flags : std::uint8_t {
+    kEscaped = 1,   // a string with backslash escapes
+    kPlainInt = 2,  // an integer whose text is what the tree prints
+    kDupKeys = 4,   // an object with a repeated key
+    kTrue = 8,      // the literal true
+};
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+unsigned Hex4(const char* p) {
+    unsigned cp = 0;
+    for (int i = 0; i < 4; ++i) cp = cp * 16 + static_cast<unsigned>(Hex(p[i]));
+    return cp;
+}
+
+void AppendUtf8(std::string& s, unsigned cp) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The content of a string whose escapes were checked when it was indexed.
+void Unescape(std::string_view in, std::string& out) {
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        char e = in[++i];
+        switch (e) {
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                unsigned cp = Hex4(in.data() + i + 1);
+                i += 4;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low = Hex4(in.data() + i + 3);
+                    i += 6;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                AppendUtf8(out, cp);
+                break;
+            }
+            default: out += e; break;  // " \ /
+        }
+    }
+}
+
+// As the tree's dump writes a string: quotes, backslashes and control
+// characters escaped, everything else (UTF-8 included) as it is.
+void AppendQuoted(std::string& out, std::string_view s) {
+    static const char* kHex = "0123456789abcdef";
+    out += '"';
+    for (char c : s) {
+        unsigned char u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (u < 0x20) {
+                    out += "\\u00";
+                    out += kHex[u >> 4];
+                    out += kHex[u & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+// A number that is not a plain integer, as the tree holds it.
+double NumberValue(std::string_view text) {
+    double d = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (r.ec == std::errc::result_out_of_range) d = std::strtod(std::string(text).c_str(), nullptr);
+    return d;
+}
+
+Json NumberJson(std::string_view text, std::uint8_t flags) {
+    if (flags & kPlainInt) {
+        if (text.front() == '-') {
+            std::int64_t v = 0;
+            std::from_chars(text.data(), text.data() + text.size(), v);
+            return v;
+        }
+        std::uint64_t v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    }
+    // Integers beyond 64 bits and "-0" are held as the tree holds them.
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        if (text == "-0") return std::int64_t{0};
+    }
+    return NumberValue(text);
+}
+
+}  // namespace
+
+// Checks a JSON text and lays out its index in one pass. Refuses what the
+// tree parser refuses, with the same limits.
+class Indexer {
+public:
+    Indexer(Doc& doc, int maxDepth)
+        : doc_(doc), begin_(doc.text_.data()), p_(begin_), end_(begin_ + doc.text_.size()), maxDepth_(maxDepth) {}
+
+    bool Run() {
+        // Small frames have few values; a guess saves most regrowth.
+        doc_.nodes_.reserve(doc_.text_.size() / 8 + 4);
+        SkipSpace();
+        if (!Value(0)) return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+
+private:
+    using Node = Doc::Node;
+
+    std::uint32_t Offset(const char* p) const { return static_cast<std::uint32_t>(p - begin_); }
+
+    std::uint32_t Open(Type t, std::uint8_t flags = 0) {
+        auto i = static_cast<std::uint32_t>(doc_.nodes_.size());
+        doc_.nodes_.push_back({Offset(p_), 0, 0, static_cast<std::uint8_t>(t), flags});
+        return i;
+    }
+    void Close(std::uint32_t i) {
+        Node& n = doc_.nodes_[i];
+        n.end = Offset(p_);
+        n.next = static_cast<std::uint32_t>(doc_.nodes_.size());
+    }
+
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool Literal(std::string_view word, Type t, std::uint8_t flags) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) {
+            return false;
+        }
+        auto i = Open(t, flags);
+        p_ += word.size();
+        Close(i);
+        return true;
+    }
+
+    bool Value(int depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return Object(depth + 1);
+            case '[': return Array(depth + 1);
+            case '"': return String();
+            case 't': return Literal("true", Type::Bool, kTrue);
+            case 'f': return Literal("false", Type::Bool, 0);
+            case 'n': return Literal("null", Type::Null, 0);
+            default: return Number();
+        }
+    }
+
+    bool Object(int depth) {
+        if (depth > maxDepth_) return false;
+        auto self = Open(Type::Object);
+        ++p_;  // '{'
+        SkipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            Close(self);
+            return true;
+        }
+        // Cheap screen for repeated keys: a bit per (length, first byte).
+        std::uint64_t seen = 0;
+        for (;;) {
+            if (p_ == end_ || *p_ != '"') return false;
+            auto key = static_cast<std::uint32_t>(doc_.nodes_.size());
+            if (!String()) return false;
+            const Node& k = doc_.nodes_[key];
+            unsigned bit = ((k.end - k.begin) * 31u + static_cast<unsigned char>(begin_[k.begin + 1])) & 63u;
+            if ((seen >> bit) & 1u) {
+                if (!(doc_.nodes_[self].flags & kDupKeys) && Repeated(self, key)) doc_.nodes_[self].flags |= kDupKeys;
+            }
+            seen |= std::uint64_t{1} << bit;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            SkipSpace();
+            if (!Value(depth)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == '}') {
+                ++p_;
+                Close(self);
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            SkipSpace();
+        }
+    }
+
+    // Whether the key at `key` already occurs among the object's members.
+    bool Repeated(std::uint32_t object, std::uint32_t key) const {
+        std::string name = Ref(&doc_, key).String();
+        for (std::uint32_t k = object + 1; k < key; k = doc_.nodes_[k + 1].next) {
+            if (Ref(&doc_, k).String() == name) return true;
+        }
+        return false;
+    }
+
+    bool Array(int depth) {
+        if (depth > maxDepth_) return false;
+        auto self = Open(Type::Array);
+        ++p_;  // '['
+        SkipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            Close(self);
+            return true;
+        }
+        for (;;) {
+            if (!Value(depth)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ']') {
+                ++p_;
+                Close(self);
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            SkipSpace();
+        }
+    }
+
+    // One UTF-8 sequence starting at p_ (a byte >= 0x80), as RFC 3629 allows
+    // it: no overlong forms, no surrogates, nothing above U+10FFFF.
+    bool SkipUtf8() {
+        auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        auto in = [](unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; };
+        unsigned char c = byte(0);
+        std::ptrdiff_t left = end_ - p_;
+        if (in(c, 0xC2, 0xDF)) {
+            if (left < 2 || !in(byte(1), 0x80, 0xBF)) return false;
+            p_ += 2;
+            return true;
+        }
+        if (in(c, 0xE0, 0xEF)) {
+            unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+            unsigned char hi = c == 0xED ? 0x9F : 0xBF;
+            if (left < 3 || !in(byte(1), lo, hi) || !in(byte(2), 0x80, 0xBF)) return false;
+            p_ += 3;
+            return true;
+        }
+        if (in(c, 0xF0, 0xF4)) {
+            unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
+            unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (left < 4 || !in(byte(1), lo, hi) || !in(byte(2), 0x80, 0xBF) || !in(byte(3), 0x80, 0xBF)) {
+                return false;
+            }
+            p_ += 4;
+            return true;
+        }
+        return false;
+    }
+
+    bool Hex4Here(unsigned& cp) {
+        if (end_ - p_ < 4) return false;
+        for (int i = 0; i < 4; ++i)
+            if (Hex(p_[i]) < 0) return false;
+        cp = Hex4(p_);
+        p_ += 4;
+        return true;
+    }
+
+    bool String() {
+        auto self = Open(Type::String);
+        ++p_;  // opening quote
+        for (;;) {
+            if (p_ == end_) return false;
+            unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                Close(self);
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                if (!SkipUtf8()) return false;
+                continue;
+            }
+            ++p_;
+            if (c != '\\') continue;
+            doc_.nodes_[self].flags |= kEscaped;
+            if (p_ == end_) return false;
+            switch (*p_++) {
+                case '"':
+                case '\\':
+                case '/':
+                case 'b':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't': break;
+                case 'u': {
+                    unsigned cp;
+                    if (!Hex4Here(cp)) return false;
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        unsigned low;
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        if (!Hex4Here(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                    }
+                    break;
+                }
+                default: return false;
+            }
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    bool Number() {
+        auto self = Open(Type::Number);
+        const char* start = p_;
+        auto digits = [&] {
+            const char* d = p_;
+            while (p_ < end_ && Digit(*p_)) ++p_;
+            return p_ > d;
+        };
+        bool negative = p_ < end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (!digits()) {
+            return false;
+        }
+        bool integral = true;
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            if (!digits()) return false;
+            integral = false;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!digits()) return false;
+            integral = false;
+        }
+        Close(self);
+        if (integral) {
+            bool fits;
+            if (negative) {
+                std::int64_t v;
+                auto r = std::from_chars(start, p_, v);
+                fits = r.ec == std::errc{} && r.ptr == p_;
+                // "-0" is the integer 0 to the tree, printed without its sign.
+                if (fits && v == 0) return true;
+            } else {
+                std::uint64_t v;
+                auto r = std::from_chars(start, p_, v);
+                fits = r.ec == std::errc{} && r.ptr == p_;
+            }
+            if (fits) {
+                doc_.nodes_[self].flags |= kPlainInt;
+                return true;
+            }
+        }
+        // Beyond a double is refused, as the tree parser refuses it.
+        return std::isfinite(NumberValue(std::string_view(start, static_cast<std::size_t>(p_ - start))));
+    }
+
+    Doc& doc_;
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    int maxDepth_;
+};
+
+// ---- Doc ---------------------------------------------------------------------
+
+Doc::Doc() : text_("null"), nodes_{{0, 4, 1, static_cast<std::uint8_t>(Type::Null), 0}} {}
+Doc::Doc(Doc&&) noexcept = default;
+Doc& Doc::operator=(Doc&&) noexcept = default;
+Doc::~Doc() = default;
+
+std::optional<Doc> Doc::Parse(std::string text, int maxDepth) {
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    Doc d;
+    d.text_ = std::move(text);
+    d.nodes_.clear();
+    if (!Indexer(d, maxDepth).Run()) return std::nullopt;
+    return d;
+}
+
+Doc Doc::FromJson(const Json& j) {
+    auto d = Parse(j.dump(-1, ' ', false, Json::error_handler_t::replace), std::numeric_limits<int>::max());
+    return d ? std::move(*d) : Doc();
+}
+
+void Doc::SetRoot(Ref r) {
+    if (r.doc_ != this) return;
+    root_ = r.index_;
+    tree_.reset();
+}
+
+const Json& Doc::Tree() const {
+    if (!tree_) tree_ = std::make_unique<Json>(Root().ToJson());
+    return *tree_;
+}
+
+// ---- Ref ---------------------------------------------------------------------
+
+Type Ref::type() const { return doc_ ? static_cast<Type>(doc_->nodes_[index_].type) : Type::Absent; }
+
+Ref Ref::Member(std::string_view key) const {
+    if (type() != Type::Object) return {};
+    const auto& nodes = doc_->nodes_;
+    const auto& self = nodes[index_];
+    const bool last = self.flags & kDupKeys;  // a repeated key reads as its last value
+    Ref found;
+    std::string decoded;
+    for (std::uint32_t k = index_ + 1; k < self.next; k = nodes[k + 1].next) {
+        const auto& kn = nodes[k];
+        std::string_view name(doc_->text_.data() + kn.begin + 1, kn.end - kn.begin - 2);
+        if (kn.flags & kEscaped) {
+            decoded.clear();
+            Unescape(name, decoded);
+            name = decoded;
+        }
+        if (name == key) {
+            found = Ref(doc_, k + 1);
+            if (!last) break;
+        }
+    }
+    return found;
+}
+
+std::size_t Ref::size() const {
+    Type t = type();
+    if (t == Type::Array) {
+        std::size_t n = 0;
+        for (std::uint32_t i = index_ + 1; i < doc_->nodes_[index_].next; i = doc_->nodes_[i].next) ++n;
+        return n;
+    }
+    if (t == Type::Object) {
+        if (doc_->nodes_[index_].flags & kDupKeys) return ToJson().size();
+        std::size_t n = 0;
+        for (std::uint32_t k = index_ + 1; k < doc_->nodes_[index_].next; k = doc_->nodes_[k + 1].next) ++n;
+        return n;
+    }
+    return 0;
+}
+
+Ref Ref::At(std::size_t index) const {
+    if (type() != Type::Array) return {};
+    const auto& nodes = doc_->nodes_;
+    std::size_t n = 0;
+    for (std::uint32_t i = index_ + 1; i < nodes[index_].next; i = nodes[i].next, ++n)
+        if (n == index) return Ref(doc_, i);
+    return {};
+}
+
+std::string_view Ref::Raw() const {
+    if (!doc_) return {};
+    const auto& n = doc_->nodes_[index_];
+    return std::string_view(doc_->text_).substr(n.begin, n.end - n.begin);
+}
+
+std::string Ref::String() const {
+    if (type() != Type::String) return {};
+    const auto& n = doc_->nodes_[index_];
+    std::string_view content(doc_->text_.data() + n.begin + 1, n.end - n.begin - 2);
+    if (!(n.flags & kEscaped)) return std::string(content);
+    std::string out;
+    Unescape(content, out);
+    return out;
+}
+
+namespace {
+std::string TrimQuotesOf(std::string s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == '"') ++b;
+    while (e > b && s[e - 1] == '"') --e;
+    if (b == 0 && e == s.size()) return s;
+    return s.substr(b, e - b);
+}
+}  // namespace
+
+std::string Ref::Text() const {
+    switch (type()) {
+        case Type::Absent: return {};
+        case Type::String: return TrimQuotesOf(String());
+        case Type::Null: return "null";
+        case Type::Bool: return (doc_->nodes_[index_].flags & kTrue) ? "true" : "false";
+        case Type::Number:
+            if (doc_->nodes_[index_].flags & kPlainInt) return std::string(Raw());
+            return NumberJson(Raw(), 0).dump();
+        case Type::Object:
+        case Type::Array: {
+            std::string out;
+            AppendDump(out);
+            return TrimQuotesOf(std::move(out));
+        }
+    }
+    return {};
+}
+
+Json Ref::ToJson() const {
+    switch (type()) {
+        case Type::Absent:
+        case Type::Null: return nullptr;
+        case Type::Bool: return (doc_->nodes_[index_].flags & kTrue) != 0;
+        case Type::Number: return NumberJson(Raw(), doc_->nodes_[index_].flags);
+        case Type::String: return String();
+        case Type::Array: {
+            Json out = Json::array();
+            auto& items = out.get_ref<Json::array_t&>();
+            const auto& nodes = doc_->nodes_;
+            for (std::uint32_t i = index_ + 1; i < nodes[index_].next; i = nodes[i].next)
+                items.push_back(Ref(doc_, i).ToJson());
+            return out;
+        }
+        case Type::Object: {
+            Json out = Json::object();
+            auto& members = out.get_ref<Json::object_t&>();
+            const auto& nodes = doc_->nodes_;
+            const bool dup = nodes[index_].flags & kDupKeys;
+            for (std::uint32_t k = index_ + 1; k < nodes[index_].next; k = nodes[k + 1].next) {
+                std::string key = Ref(doc_, k).String();
+                Json value = Ref(doc_, k + 1).ToJson();
+                if (dup) {
+                    auto it = members.find(key);
+                    if (it != members.end()) {
+                        it->second = std::move(value);
+                        continue;
+                    }
+                }
+                members.emplace_back(std::move(key), std::move(value));
+            }
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::string LastFour(const std::string& s) {
+    return s.size() <= 4 ? s : std::string(s.size() - 4, '*') + s.substr(s.size() - 4);
+}
+
+void MaskTree(Json& j, MaskFn mask) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            Mask m = mask(it.key());
+            if (m == Mask::Stars && !(it->is_string() && it->get_ref<const std::string&>().empty())) {
+                *it = "***";
+            } else if (m == Mask::LastFour && (it->is_string() || it->is_number())) {
+                *it = LastFour(it->is_string() ? TrimQuotesOf(it->get<std::string>()) : TrimQuotesOf(it->dump()));
+            } else {
+                MaskTree(*it, mask);
+            }
+        }
+    } else if (j.is_array()) {
+        for (auto& e : j) MaskTree(e, mask);
+    }
+}
+
+// Writes a masked member's value; false when the value is shown as it is.
+bool AppendMasked(std::string& out, Mask m, const Ref& v) {
+    if (m == Mask::Stars) {
+        if (v.is_string() && v.Raw().size() == 2) return false;
+        out += "\"***\"";
+        return true;
+    }
+    if (m == Mask::LastFour && (v.is_string() || v.type() == Ref::Type::Number)) {
+        std::string shown = LastFour(v.Text());
+        bool ascii = true;
+        for (char c : shown) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        // Cut UTF-8 is written as the tree writes it, with replacement marks.
+        if (ascii) {
+            AppendQuoted(out, shown);
+        } else {
+            out += Json(shown).dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Ref::AppendDump(std::string& out, MaskFn mask) const {
+    const Type t = type();
+    if (t == Type::Absent) {
+        out += "null";
+        return;
+    }
+    const auto& nodes = doc_->nodes_;
+    const auto& n = nodes[index_];
+    if (n.flags & kClean) {
+        // One pass over the keys inside; the text is copied in runs broken
+        // only where a member is masked.
+        const char* text = doc_->text_.data();
+        std::uint32_t run = n.begin;
+        if (mask) {
+            for (std::uint32_t i = index_ + 1; i < n.next;) {
+                const auto& k = nodes[i];
+                if (k.flags & kKey) {
+                    Mask m = mask(std::string_view(text + k.begin + 1, k.end - k.begin - 2));
+                    if (m != Mask::Keep) {
+                        const auto& v = nodes[i + 1];
+                        std::size_t before = out.size();
+                        out.append(text + run, v.begin - run);
+                        if (AppendMasked(out, m, Ref(doc_, i + 1))) {
+                            run = v.end;
+                            i = v.next;
+                            continue;
+                        }
+                        out.resize(before);
+                    }
+                }
+                ++i;
+            }
+        }
+        out.append(text + run, n.end - run);
+        return;
+    }
+    switch (t) {
+        case Type::Absent: break;
+        case Type::Null:
+        case Type::Bool: out += Raw(); return;
+        case Type::Number:
+            if (n.flags & (kPlainInt | kPlainDec)) {
+                out += Raw();
+            } else {
+                out += NumberJson(Raw(), n.flags).dump();
+            }
+            return;
+        case Type::String:
+            // Text without escapes is already what the dump writes.
+            if (n.flags & kEscaped) {
+                AppendQuoted(out, String());
+            } else {
+                out += Raw();
+            }
+            return;
+        case Type::Array: {
+            out += '[';
+            bool first = true;
+            for (std::uint32_t i = index_ + 1; i < n.next; i = nodes[i].next) {
+                if (!first) out += ',';
+                first = false;
+                Ref(doc_, i).AppendDump(out, mask);
+            }
+            out += ']';
+            return;
+        }
+        case Type::Object: {
+            if (n.flags & kDupKeys) {
+                Json tree = ToJson();
+                if (mask) MaskTree(tree, mask);
+                out += tree.dump(-1, ' ', false, Json::error_handler_t::replace);
+                return;
+            }
+            out += '{';
+            bool first = true;
+            for (std::uint32_t k = index_ + 1; k < n.next; k = nodes[k + 1].next) {
+                if (!first) out += ',';
+                first = false;
+                Ref key(doc_, k);
+                key.AppendDump(out);
+                out += ':';
+                Ref value(doc_, k + 1);
+                if (mask) {
+                    Mask m = nodes[k].flags & kEscaped ? mask(key.String()) : mask(key.Raw().substr(1, key.Raw().size() - 2));
+                    if (m != Mask::Keep && AppendMasked(out, m, value)) continue;
+                }
+                value.AppendDump(out, mask);
+            }
+            out += '}';
+            return;
+        }
+    }
+}
+
+}  // namespace jv

@@ -1,0 +1,116 @@
+// Server data read in place: the indexed text must read every value exactly as
+// the tree does, and its dump (what the receive log line shows) must be the
+// tree's dump, secrets hidden.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/json/doc.h"
+#include "platform/json/value.h"
+#include "platform/log.h"
+
+namespace {
+
+jv::Mask Secret(std::string_view k) { return k == "token_id" || k == "otp" ? jv::Mask::Stars : jv::Mask::Keep; }
+
+std::string Dump(const jv::Ref& r, jv::MaskFn secret = nullptr) {
+    std::string out;
+    r.AppendDump(out, secret);
+    return out;
+}
+
+class JsonDoc : public ::testing::Test {
+protected:
+    void SetUp() override { tv::log::SetQuiet(true); }
+    void TearDown() override { tv::log::SetQuiet(false); }
+};
+
+TEST_F(JsonDoc, ReadsEveryValueAsTheTreeDoes) {
+    const std::string text =
+        R"({"s":"DT100","n":"3000","i":42,"neg":-7,"z":-0,"d":213377.5,"e":1E2,"big":123456789012345678901234,)"
+        R"("b":true,"bs":"TRUE","q":"\"quoted\"","esc":"a\"b\\c\/d\u00e9\ud83d\ude00\n","nul":null,)"
+        R"("obj":{"k":[1,2.50,"x"]},"arr":[],"txt":"{\"a\":1}","  sp  " : 1 })";
+    auto doc = jv::Doc::Parse(text);
+    ASSERT_TRUE(doc);
+    const Json tree = Json::parse(text);
+    for (auto it = tree.begin(); it != tree.end(); ++it) {
+        SCOPED_TRACE(it.key());
+        const std::string& k = it.key();
+        EXPECT_EQ(jv::Str(*doc, k), jv::Str(tree, k));
+        EXPECT_EQ(jv::Int(*doc, k), jv::Int(tree, k));
+        EXPECT_EQ(jv::Bool(*doc, k), jv::Bool(tree, k));
+        EXPECT_EQ(jv::Money(*doc, k), jv::Money(tree, k));
+        EXPECT_EQ(jv::Float(*doc, k), jv::Float(tree, k));
+        EXPECT_EQ(jv::Obj(*doc, k), jv::Obj(tree, k));
+        EXPECT_EQ(jv::Arr(*doc, k), jv::Arr(tree, k));
+        EXPECT_EQ(doc->Root().Member(k).ToJson(), *it);
+    }
+    EXPECT_EQ(doc->Tree(), tree);
+    EXPECT_EQ(Dump(*doc), tree.dump());
+    EXPECT_EQ(doc->Root().size(), tree.size());
+    EXPECT_FALSE(jv::Member(*doc, "absent"));
+    EXPECT_EQ(jv::IntOr(*doc, "absent", 5), 5);
+    EXPECT_EQ(jv::StrOr(*doc, "esc"), "a\"b\\c/d\u00e9\U0001F600\n");
+    EXPECT_EQ(jv::Int(*doc, "big"), std::nullopt);
+    EXPECT_EQ(jv::Money(*doc, "d"), 213377.5);
+    // Members of something that is not an object are absent, never a crash.
+    EXPECT_FALSE(doc->Root().Member("obj").Member("k").Member("x"));
+    EXPECT_EQ(doc->Root().Member("obj").Member("k").At(2).String(), "x");
+    EXPECT_FALSE(doc->Root().Member("obj").Member("k").At(3));
+}
+
+TEST_F(JsonDoc, ARepeatedKeyKeepsItsPlaceAndTakesTheLastValue) {
+    const std::string text = R"({"a":1,"b":{"token_id":"t"},"a":{"otp":"123"},"c":[{"x":1,"x":2}]})";
+    auto doc = jv::Doc::Parse(text);
+    ASSERT_TRUE(doc);
+    const Json tree = Json::parse(text);
+    EXPECT_EQ(doc->Tree(), tree);
+    EXPECT_EQ(Dump(*doc), tree.dump());
+    EXPECT_EQ(doc->Root().size(), 3u);
+    EXPECT_EQ(Dump(doc->Root().Member("a")), R"({"otp":"123"})");
+    EXPECT_EQ(jv::Int(doc->Root().Member("c").At(0), "x"), 2);
+    EXPECT_EQ(Dump(*doc, Secret), R"({"a":{"otp":"***"},"b":{"token_id":"***"},"c":[{"x":2}]})");
+}
+
+TEST_F(JsonDoc, RefusesWhatTheTreeParserRefuses) {
+    const std::string deep(jv::kMaxDepth + 1, '[');
+    const char* bad[] = {
+        "",       "{",          R"({"a" 1})", "[1,]",    "01",       "1.",     "-",      "1e",
+        "tru",    "nul",        R"("\x")",    "\"\x01\"", "\"\xc0\xaf\"", "1e999", R"("\ud800")", "[1] 2",
+        "{\"a\":1,}", "\"\xed\xa0\x80\"",
+    };
+    for (const char* t : bad) {
+        SCOPED_TRACE(t);
+        EXPECT_FALSE(jv::Doc::Parse(t));
+    }
+    EXPECT_FALSE(jv::Doc::Parse(deep + std::string(jv::kMaxDepth + 1, ']')));
+    const std::string ok(jv::kMaxDepth, '[');
+    EXPECT_TRUE(jv::Doc::Parse(ok + std::string(jv::kMaxDepth, ']')));
+    EXPECT_TRUE(jv::Doc::Parse(" 1e-400 "));  // underflow reads as zero, as the tree reads it
+}
+
+TEST_F(JsonDoc, DumpHidesSecretsButKeepsEmptyOnes) {
+    auto doc = jv::Doc::Parse(
+        R"({"en":"LOGIN","data":{"token_id":"abc","otp":"","list":[{"otp":1234}],"name":"tok\u0065n_id"}})");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Dump(*doc, Secret), R"({"en":"LOGIN","data":{"token_id":"***","otp":"","list":[{"otp":"***"}],)"
+                                  R"("name":"token_id"}})");
+    // A key written with escapes is still recognised.
+    auto escaped = jv::Doc::Parse(R"({"tok\u0065n_id":"abc"})");
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(Dump(*escaped, Secret), R"({"token_id":"***"})");
+}
+
+TEST_F(JsonDoc, ASubValueCanBeTheRoot) {
+    auto doc = jv::Doc::Parse(R"(["res",{"en":"X","data":{"seq":7}}])");
+    ASSERT_TRUE(doc);
+    doc->SetRoot(doc->Root().At(1));
+    EXPECT_EQ(jv::StrOr(*doc, "en"), "X");
+    EXPECT_EQ(doc->Tree(), Json::parse(R"({"en":"X","data":{"seq":7}})"));
+    jv::Doc moved = std::move(*doc);
+    EXPECT_EQ(jv::Int(moved.Root().Member("data"), "seq"), 7);
+    EXPECT_TRUE(jv::Doc().Root().is_null());
+    EXPECT_EQ(jv::Doc::FromJson(Json{{"a", "\xff"}}).Tree(), Json::parse(R"({"a":"\ufffd"})"));
+}
+
+}  // namespace
