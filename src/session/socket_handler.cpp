@@ -27,13 +27,19 @@ const char* SocketStateName(SocketState s) {
     return "None";
 }
 
+// Asked of every key of every logged answer: by length first.
 bool IsSecretKey(std::string_view k) {
-    static constexpr std::string_view keys[] = {
-        "token_id", "id_token",    "idToken",      "refresh_token", "refreshToken",    "otp",
-        "code",     "sessionInfo", "session_info", "resend_token",  "verification_id", "password"};
-    for (std::string_view s : keys)
-        if (k == s) return true;
-    return false;
+    switch (k.size()) {
+        case 3: return k == "otp";
+        case 4: return k == "code";
+        case 7: return k == "idToken";
+        case 8: return k == "token_id" || k == "id_token" || k == "password";
+        case 11: return k == "sessionInfo";
+        case 12: return k == "refreshToken" || k == "session_info" || k == "resend_token";
+        case 13: return k == "refresh_token";
+        case 15: return k == "verification_id";
+        default: return false;
+    }
 }
 
 namespace {

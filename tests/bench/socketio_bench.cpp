@@ -71,6 +71,51 @@ void BM_EngineIoDecodeRes(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineIoDecodeRes);
 
+// Everything of the real receive path after the transport: the frame decoded
+// by the session, the connection manager's receive line, the hub, the
+// dispatcher's row (logged, its handler reading the data in place) and the
+// log written to a file, flushed every 100 events as a busy frame would.
+void BM_ReceivePathAfterTransport(benchmark::State& state) {
+    const std::string logPath = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                                "/tavorin-bench-path-" + std::to_string(getpid()) + ".log";
+    tv::log::SetQuiet(true);
+    {
+        tvtest::LoginFixture f;
+        tv::log::SetFile(logPath);
+        f.handler->Create();
+        f.Advance(2.05);
+        f.sock->Fire("open");
+        f.Frame();
+        auto* row = const_cast<SocketEventReceiver::Route*>(f.receiver->Find("DRAGON_TIGER_BET_INFO"));
+        row->logData = true;
+        int64_t seqSum = 0;
+        f.receiver->Bind("DRAGON_TIGER_BET_INFO", [&](auto&, auto&, const jv::Ref& d) {
+            seqSum += jv::IntOr(d, "seq") + jv::IntOr(d, "bet_amount");
+            benchmark::DoNotOptimize(jv::MoneyOr(d, "chips"));
+        });
+        eio::Session s;
+        eio::Actions out;
+        s.Start(0);
+        s.OnFrame(R"(0{"sid":"s","pingInterval":25000,"pingTimeout":20000})", 0, out);
+        s.OnFrame(R"(40{"sid":"n"})", 0, out);
+        const std::string frame = kResFrame;
+        auto& res = f.sock->handlers["res"];
+        int n = 0;
+        for (auto _ : state) {
+            out.clear();
+            s.OnFrame(frame, 1, out);
+            res(out[0].payload);
+            if (++n % 100 == 0) tv::log::Flush();
+        }
+        benchmark::DoNotOptimize(seqSum);
+        state.SetItemsProcessed(state.iterations());
+        tv::log::SetFile("");
+    }
+    for (const char* suffix : {"", ".1", ".2"}) std::remove((logPath + suffix).c_str());
+    tv::log::SetQuiet(false);
+}
+BENCHMARK(BM_ReceivePathAfterTransport);
+
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -122,24 +167,23 @@ struct FloodResult {
     double wall = 0, cpu = 0;
 };
 
-// Asks for the flood and runs `poll` (one frame of the client) until every
-// event has arrived; CPU is counted from the request to the last event.
-template <typename Poll, typename Received>
-FloodResult RunFlood(int port, long count, Poll poll, Received received) {
+// Asks for the flood and runs `frame` at 60 frames a second, as the client's
+// main loop polls the network, until every event has arrived; CPU is counted
+// from the request to the last event.
+template <typename Frame, typename Received>
+FloodResult RunFlood(int port, long count, Frame frame, Received received) {
     FloodResult r;
     double t0 = 0;
     double cpu0 = CpuNow(t0);
     std::thread flood([&] { Post(port, "/admin/flood", "{\"count\":" + std::to_string(count) + "}"); });
     double last = t0;
+    auto next = std::chrono::steady_clock::now();
     for (double until = t0 + 120; received() < count && Now() < until;) {
         long before = received();
-        poll();
-        if (received() != before) {
-            last = Now();
-        } else {
-            // Idle: let the data arrive instead of spinning on an empty socket.
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
+        frame();
+        if (received() != before) last = Now();
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
     }
     r.cpu = CpuSeconds() - cpu0;
     flood.join();
@@ -264,8 +308,9 @@ void BM_RealReceivePath(benchmark::State& state, int port, long count, RealMode 
     tv::log::SetQuiet(false);
 }
 
-// The floor: a minimal Beast reader on the same flood. Blocking reads, no
-// parsing; frames are counted by their first bytes.
+// The floor: a minimal Beast reader on the same flood, reading each frame
+// what has arrived. Blocking reads, no parsing; messages are counted by
+// their first bytes.
 void BM_BeastFloor(benchmark::State& state, int port, long count) {
     namespace beast = boost::beast;
     namespace websocket = beast::websocket;
@@ -296,7 +341,13 @@ void BM_BeastFloor(benchmark::State& state, int port, long count) {
             break;
         }
         auto r = RunFlood(
-            port, count, [&] { readOne(); }, [&] { return received; });
+            port, count,
+            [&] {
+                // The first read waits for data; the rest take what is there.
+                while (readOne() && received < count && ws.next_layer().available(ec) > 0) {
+                }
+            },
+            [&] { return received; });
         Report(state, r, count);
         ws.close(websocket::close_code::normal, ec);
     }

@@ -67,7 +67,9 @@ void CompareValues(const jv::Ref& in, const Json& tree) {
             Check(jv::Arr(in, k) == jv::Arr(tree, k));
             CompareValues(in.Member(k), *it);
         }
-        Check(!in.Member("\x01absent"));
+        Check(
+            !in.Member("\x01"
+                       "absent"));
     } else if (tree.is_array()) {
         for (std::size_t i = 0; i < tree.size(); ++i) CompareValues(in.At(i), tree[i]);
         Check(!in.At(tree.size()));
@@ -102,7 +104,7 @@ void Inspect(const eio::Session& s, eio::Actions& out, bool wasEnded, int& ends)
         switch (a.kind) {
             case eio::Action::Kind::Event:
                 Check(s.IsOpen());
-                Check(a.text != "res" || a.payload.is_object());
+                Check(a.text != "res" || a.payload.Root().is_object());
                 CheckRoundTrip(a);
                 break;
             case eio::Action::Kind::Error:

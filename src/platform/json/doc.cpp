@@ -12,11 +12,31 @@ namespace {
 using Type = Ref::Type;
 
 enum Flags : std::uint8_t {
-    kEscaped = 1,   // a string with backslash escapes
-    kPlainInt = 2,  // an integer whose text is what the tree prints
-    kDupKeys = 4,   // an object with a repeated key
-    kTrue = 8,      // the literal true
+    kEscaped = 1,    // a string with backslash escapes
+    kPlainInt = 2,   // an integer whose text is what the tree prints
+    kDupKeys = 4,    // an object with a repeated key
+    kTrue = 8,       // the literal true
+    kPlainDec = 16,  // a decimal fraction whose text is what the tree prints
+    kKey = 32,       // a string that is an object's key
+    kClean = 64,     // an object or array whose text is exactly the tree's dump
 };
+
+// Whether the tree prints this number exactly as written: a fraction of at
+// most 15 significant digits (a double holds those exactly, so its shortest
+// form is the text itself) without trailing zeros, in the range the tree
+// writes without an exponent. Server numbers are mostly of this kind, and
+// need neither converting nor formatting then.
+bool IsPlainDecimal(std::string_view t) {
+    std::size_t i = t.front() == '-' ? 1 : 0;
+    std::size_t dot = t.find('.');
+    if (dot == std::string_view::npos || t.back() == '0' || t.size() - i > 16) return false;
+    if (t.find_first_of("eE") != std::string_view::npos) return false;
+    if (t[i] != '0') return true;  // 1 to 15 digits before the point
+    // 0.000ddd is as far as the tree goes before writing 1e-05.
+    std::size_t zeros = 0;
+    while (dot + 1 + zeros < t.size() && t[dot + 1 + zeros] == '0') ++zeros;
+    return zeros <= 3;
+}
 
 int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -169,6 +189,7 @@ private:
     }
 
     void SkipSpace() {
+        if (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++dirty_;
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
 
@@ -195,14 +216,22 @@ private:
         }
     }
 
+    // A container none of whose parts differs from the dump is marked clean:
+    // its dump is then a copy of its text.
+    void CloseContainer(std::uint32_t i, std::uint32_t dirtyAtOpen) {
+        Close(i);
+        if (dirty_ == dirtyAtOpen) doc_.nodes_[i].flags |= kClean;
+    }
+
     bool Object(int depth) {
         if (depth > maxDepth_) return false;
         auto self = Open(Type::Object);
+        const auto mark = dirty_;
         ++p_;  // '{'
         SkipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
-            Close(self);
+            CloseContainer(self, mark);
             return true;
         }
         // Cheap screen for repeated keys: a bit per (length, first byte).
@@ -211,10 +240,14 @@ private:
             if (p_ == end_ || *p_ != '"') return false;
             auto key = static_cast<std::uint32_t>(doc_.nodes_.size());
             if (!String()) return false;
+            doc_.nodes_[key].flags |= kKey;
             const Node& k = doc_.nodes_[key];
             unsigned bit = ((k.end - k.begin) * 31u + static_cast<unsigned char>(begin_[k.begin + 1])) & 63u;
             if ((seen >> bit) & 1u) {
-                if (!(doc_.nodes_[self].flags & kDupKeys) && Repeated(self, key)) doc_.nodes_[self].flags |= kDupKeys;
+                if (!(doc_.nodes_[self].flags & kDupKeys) && Repeated(self, key)) {
+                    doc_.nodes_[self].flags |= kDupKeys;
+                    ++dirty_;
+                }
             }
             seen |= std::uint64_t{1} << bit;
             SkipSpace();
@@ -226,7 +259,7 @@ private:
             if (p_ == end_) return false;
             if (*p_ == '}') {
                 ++p_;
-                Close(self);
+                CloseContainer(self, mark);
                 return true;
             }
             if (*p_ != ',') return false;
@@ -247,11 +280,12 @@ private:
     bool Array(int depth) {
         if (depth > maxDepth_) return false;
         auto self = Open(Type::Array);
+        const auto mark = dirty_;
         ++p_;  // '['
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            Close(self);
+            CloseContainer(self, mark);
             return true;
         }
         for (;;) {
@@ -260,7 +294,7 @@ private:
             if (p_ == end_) return false;
             if (*p_ == ']') {
                 ++p_;
-                Close(self);
+                CloseContainer(self, mark);
                 return true;
             }
             if (*p_ != ',') return false;
@@ -327,6 +361,7 @@ private:
             }
             ++p_;
             if (c != '\\') continue;
+            if (!(doc_.nodes_[self].flags & kEscaped)) ++dirty_;
             doc_.nodes_[self].flags |= kEscaped;
             if (p_ == end_) return false;
             switch (*p_++) {
@@ -393,7 +428,10 @@ private:
                 auto r = std::from_chars(start, p_, v);
                 fits = r.ec == std::errc{} && r.ptr == p_;
                 // "-0" is the integer 0 to the tree, printed without its sign.
-                if (fits && v == 0) return true;
+                if (fits && v == 0) {
+                    ++dirty_;
+                    return true;
+                }
             } else {
                 std::uint64_t v;
                 auto r = std::from_chars(start, p_, v);
@@ -404,8 +442,14 @@ private:
                 return true;
             }
         }
+        std::string_view text(start, static_cast<std::size_t>(p_ - start));
+        if (!integral && IsPlainDecimal(text)) {
+            doc_.nodes_[self].flags |= kPlainDec;
+            return true;
+        }
+        ++dirty_;
         // Beyond a double is refused, as the tree parser refuses it.
-        return std::isfinite(NumberValue(std::string_view(start, static_cast<std::size_t>(p_ - start))));
+        return std::isfinite(NumberValue(text));
     }
 
     Doc& doc_;
@@ -413,6 +457,7 @@ private:
     const char* p_;
     const char* end_;
     int maxDepth_;
+    std::uint32_t dirty_ = 0;  // parts seen so far whose dump differs from their text
 };
 
 // ---- Doc ---------------------------------------------------------------------
@@ -532,7 +577,7 @@ std::string Ref::Text() const {
         case Type::Null: return "null";
         case Type::Bool: return (doc_->nodes_[index_].flags & kTrue) ? "true" : "false";
         case Type::Number:
-            if (doc_->nodes_[index_].flags & kPlainInt) return std::string(Raw());
+            if (doc_->nodes_[index_].flags & (kPlainInt | kPlainDec)) return std::string(Raw());
             return NumberJson(Raw(), 0).dump();
         case Type::Object:
         case Type::Array: {

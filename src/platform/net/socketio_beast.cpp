@@ -8,6 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/core/buffered_read_stream.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
@@ -46,6 +47,23 @@ constexpr double kPollBudgetSeconds = 0.010;
 // A graceful close that the peer does not finish is cut off after this.
 constexpr double kCloseGraceSeconds = 3.0;
 
+// Beast reads a WebSocket through a buffer of 1,536 bytes: three server
+// events per system call. Below it, plain TCP is read in large pieces, so a
+// frame's worth of events costs a few calls.
+constexpr std::size_t kReadAheadBytes = 64u << 10;
+
+class ReadAhead : public beast::buffered_read_stream<beast::tcp_stream, beast::flat_buffer> {
+public:
+    using buffered_read_stream::buffered_read_stream;
+};
+
+// The WebSocket's closing handshake ends on the TCP stream underneath.
+template <class Handler>
+void async_teardown(beast::role_type role, ReadAhead& s, Handler&& handler) {
+    using websocket::async_teardown;
+    async_teardown(role, s.next_layer(), std::forward<Handler>(handler));
+}
+
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -70,20 +88,25 @@ public:
     // the connection got that far.
     virtual void Shutdown() = 0;
     virtual void Tick(double now) = 0;
+    // Reading stops for the frame once the poll's time is up and goes on
+    // from here at the next poll.
+    virtual void Resume() = 0;
     bool IsOpen() const { return phase_ == Phase::Running && session_.IsOpen(); }
     bool IsDead() const { return phase_ == Phase::Dead; }
     void Detach() { sink_ = nullptr; }
+    void SetPollEnd(const double* end) { pollEnd_ = end; }
 
 protected:
     enum class Phase { Running, Closing, Dead };
     Phase phase_ = Phase::Running;
     ConnSink* sink_ = nullptr;
     eio::Session session_;
+    const double* pollEnd_ = nullptr;
 };
 
 template <class Stream>
 class WsConn final : public Conn {
-    static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+    static constexpr bool kTls = !std::is_same_v<Stream, ReadAhead>;
 
 public:
     template <class... StreamArgs>
@@ -95,6 +118,11 @@ public:
           ws_(ioc, std::forward<StreamArgs>(streamArgs)...) {
         sink_ = sink;
         connectTimeout_ = connectTimeout;
+        if constexpr (!kTls) {
+            // Each read asks for what the buffer has room for: room it must have.
+            ws_.next_layer().capacity(kReadAheadBytes);
+            ws_.next_layer().buffer().reserve(kReadAheadBytes);
+        }
     }
 
     void Start() override {
@@ -138,6 +166,12 @@ public:
                 DoWrite();
             }
         }
+    }
+
+    void Resume() override {
+        if (!readPaused_ || phase_ == Phase::Dead) return;
+        readPaused_ = false;
+        DoRead();
     }
 
     void Tick(double now) override {
@@ -263,7 +297,13 @@ private:
             // One huge message must not pin megabytes for the rest of the run.
             if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
         }
-        if (phase_ != Phase::Dead) DoRead();
+        if (phase_ == Phase::Dead) return;
+        // A flood must not freeze the frame: what is left waits for the next.
+        if (pollEnd_ && Now() > *pollEnd_) {
+            readPaused_ = true;
+            return;
+        }
+        DoRead();
     }
 
     void RunActions() {
@@ -369,9 +409,10 @@ private:
     bool namespaceJoined_ = false;
     bool writing_ = false;
     bool discarding_ = false;
+    bool readPaused_ = false;
 };
 
-using PlainConn = WsConn<beast::tcp_stream>;
+using PlainConn = WsConn<ReadAhead>;
 using TlsConn = WsConn<beast::ssl_stream<beast::tcp_stream>>;
 
 class BeastSocketIo final : public SocketIoClient, private ConnSink {
@@ -414,6 +455,7 @@ public:
         } else {
             conn_ = std::make_shared<PlainConn>(sink, std::move(*ep), connectTimeout, tls_.verifyPeer, ioc_);
         }
+        conn_->SetPollEnd(&pollEnd_);
         auto c = conn_;  // Start may already retire it
         c->Start();
     }
@@ -440,13 +482,15 @@ public:
         conn_->Send(eio::EncodeEvent(event, payload));
     }
 
+    // Runs whatever the network has ready in one pass of the io_context, then
+    // hands the events over. Reading pauses once the budget is spent.
     void Poll() override {
-        double start = Now();
+        pollEnd_ = Now() + kPollBudgetSeconds;
         ioc_.restart();
-        while (ioc_.poll_one() != 0) {
-            Deliver();
-            if (Now() - start > kPollBudgetSeconds) break;
-        }
+        if (auto c = conn_) c->Resume();
+        for (auto& c : closing_) c->Resume();
+        ioc_.poll();
+        Deliver();
         double now = Now();
         if (auto c = conn_) c->Tick(now);  // a timeout retires it while ticking
         for (auto& c : closing_) c->Tick(now);
@@ -508,6 +552,7 @@ private:
     asio::ssl::context ssl_;
     asio::io_context ioc_;
     std::shared_ptr<Conn> conn_;
+    double pollEnd_ = 0;
     std::vector<std::shared_ptr<Conn>> closing_;
     std::deque<Pending> events_;
     std::unordered_map<std::string, std::vector<std::shared_ptr<const Handler>>> handlers_;

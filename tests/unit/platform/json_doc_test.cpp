@@ -59,6 +59,36 @@ TEST_F(JsonDoc, ReadsEveryValueAsTheTreeDoes) {
     EXPECT_FALSE(doc->Root().Member("obj").Member("k").At(3));
 }
 
+TEST_F(JsonDoc, NumbersPrintAsTheTreePrintsThem) {
+    const char* numbers[] = {"0.1",
+                             "0.0001",
+                             "0.00001",
+                             "-0.5",
+                             "1.50",
+                             "2.0",
+                             "1234567.5",
+                             "123456789012345.6",
+                             "12345678901234.5",
+                             "1e5",
+                             "-1.5E-7",
+                             "0.30000000000000004",
+                             "9007199254740993",
+                             "-0",
+                             "18446744073709551615",
+                             "18446744073709551616",
+                             "-9223372036854775809"};
+    for (const char* n : numbers) {
+        SCOPED_TRACE(n);
+        const std::string text = std::string("[") + n + "]";
+        auto doc = jv::Doc::Parse(text);
+        ASSERT_TRUE(doc);
+        const Json tree = Json::parse(text);
+        EXPECT_EQ(Dump(*doc), tree.dump());
+        EXPECT_EQ(doc->Root().At(0).Text(), jv::Text(tree[0]));
+        EXPECT_EQ(doc->Tree(), tree);
+    }
+}
+
 TEST_F(JsonDoc, ARepeatedKeyKeepsItsPlaceAndTakesTheLastValue) {
     const std::string text = R"({"a":1,"b":{"token_id":"t"},"a":{"otp":"123"},"c":[{"x":1,"x":2}]})";
     auto doc = jv::Doc::Parse(text);
@@ -75,9 +105,24 @@ TEST_F(JsonDoc, ARepeatedKeyKeepsItsPlaceAndTakesTheLastValue) {
 TEST_F(JsonDoc, RefusesWhatTheTreeParserRefuses) {
     const std::string deep(jv::kMaxDepth + 1, '[');
     const char* bad[] = {
-        "",       "{",          R"({"a" 1})", "[1,]",    "01",       "1.",     "-",      "1e",
-        "tru",    "nul",        R"("\x")",    "\"\x01\"", "\"\xc0\xaf\"", "1e999", R"("\ud800")", "[1] 2",
-        "{\"a\":1,}", "\"\xed\xa0\x80\"",
+        "",
+        "{",
+        R"({"a" 1})",
+        "[1,]",
+        "01",
+        "1.",
+        "-",
+        "1e",
+        "tru",
+        "nul",
+        R"("\x")",
+        "\"\x01\"",
+        "\"\xc0\xaf\"",
+        "1e999",
+        R"("\ud800")",
+        "[1] 2",
+        "{\"a\":1,}",
+        "\"\xed\xa0\x80\"",
     };
     for (const char* t : bad) {
         SCOPED_TRACE(t);

@@ -60,7 +60,8 @@ TEST_F(Log, LinesReachTheFileAtTheFlushInOrder) {
     tv::log::Line("first");
     {
         tv::log::Entry e;
-        e << "second " << "in pieces";
+        e << "second "
+          << "in pieces";
         // A line logged while another is being built is a line of its own.
         tv::log::Line("nested");
     }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "login_fixture.h"
 #include "platform/json/value.h"
+#include "platform/log.h"
 #include "session/modules.h"
 
 namespace {
@@ -284,3 +289,35 @@ TEST(DispatcherModules, AHandlerForAnEventTheTableDoesNotHoldStopsTheStart) {
 }
 
 }  // namespace
+
+// The receive line and a logged row's line, as the socket hands the answer
+// over: the formats, secrets hidden, heartbeats left out.
+TEST(Dispatcher, ReceiveAndDataLinesKeepTheirFormatsAndHideSecrets) {
+    const std::string path = testing::TempDir() + "receive_lines.log";
+    std::remove(path.c_str());
+    LoginFixture f;
+    f.Open();
+    f.Goto("Crash");
+    tv::log::SetQuiet(true);
+    tv::log::SetFile(path);
+    f.sock->Fire("res", Json::parse(R"({"en":"CRASH_PLAN_CRASH","data":{"otp":"9999","x":1.50,"token_id":""}})"));
+    f.sock->Fire("res", Json::parse(R"({"en":"hb"})"));
+    // An envelope sent as the text of an object reads the same.
+    f.sock->Fire("res", Json(std::string(R"("{"en":"NOT_IN_TABLE","data":{"code":"1234"}}")")));
+    tv::log::SetFile("");
+    tv::log::SetQuiet(false);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        if (l.find("RECEIVE") != std::string::npos || l.rfind("CRASH_PLAN_CRASH: {", 0) == 0) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::regex receive(R"(<Color=green><b>_____RECEIVE___</b></Color>(.*)<Color=red><b>____TIME_____</b></Color>)"
+                             R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[0], m, receive)) << lines[0];
+    EXPECT_EQ(m[1], R"({"en":"CRASH_PLAN_CRASH","data":{"otp":"***","x":1.5,"token_id":""}})");
+    EXPECT_EQ(lines[1], R"(CRASH_PLAN_CRASH: {"otp":"***","x":1.5,"token_id":""})");
+    ASSERT_TRUE(std::regex_match(lines[2], m, receive)) << lines[2];
+    EXPECT_EQ(m[1], R"({"en":"NOT_IN_TABLE","data":{"code":"***"}})");
+    std::remove(path.c_str());
+}
