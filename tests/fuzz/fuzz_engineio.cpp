@@ -76,11 +76,22 @@ void CompareValues(const jv::Ref& in, const Json& tree) {
     }
 }
 
+jv::Mask FuzzMask(std::string_view k) {
+    if (k == "a") return jv::Mask::Stars;
+    return k == "b" ? jv::Mask::LastFour : jv::Mask::Keep;
+}
+
 void CompareInPlace(std::string_view text, const Json& tree) {
     auto doc = jv::Doc::Parse(std::string(text), eio::kMaxJsonDepth);
     Check(doc.has_value());
     CompareValues(doc->Root(), tree);
     Check(doc->Tree() == tree);
+    // Masking reads the same from the text as sent and from the tree's own
+    // compact text (copied in runs there, walked here when spaced or escaped).
+    std::string fromText, fromTree;
+    doc->Root().AppendDump(fromText, FuzzMask);
+    jv::Doc::FromJson(tree).Root().AppendDump(fromTree, FuzzMask);
+    Check(fromText == fromTree);
 }
 
 void CompareWithNlohmann(std::string_view text) {

@@ -757,7 +757,8 @@ void Ref::AppendDump(std::string& out, MaskFn mask) const {
                 out += ':';
                 Ref value(doc_, k + 1);
                 if (mask) {
-                    Mask m = nodes[k].flags & kEscaped ? mask(key.String()) : mask(key.Raw().substr(1, key.Raw().size() - 2));
+                    Mask m = nodes[k].flags & kEscaped ? mask(key.String())
+                                                       : mask(key.Raw().substr(1, key.Raw().size() - 2));
                     if (m != Mask::Keep && AppendMasked(out, m, value)) continue;
                 }
                 value.AppendDump(out, mask);

@@ -146,6 +146,29 @@ TEST_F(JsonDoc, DumpHidesSecretsButKeepsEmptyOnes) {
     EXPECT_EQ(Dump(*escaped, Secret), R"({"token_id":"***"})");
 }
 
+jv::Mask PayoutMask(std::string_view k) {
+    if (k == "otp") return jv::Mask::Stars;
+    return k == "acct" ? jv::Mask::LastFour : jv::Mask::Keep;
+}
+
+TEST_F(JsonDoc, MaskedDumpIsTheSameWhateverTheTextLooksLike) {
+    const std::string want =
+        R"({"acct":"*****6789","n":{"acct":"****5678","otp":"***"},"l":[{"acct":{"x":1}}],"s":"12"})";
+    // Compact, spaced, escaped and with a repeated key: four ways through the writer.
+    const char* texts[] = {
+        R"({"acct":"123456789","n":{"acct":12345678,"otp":"1"},"l":[{"acct":{"x":1}}],"s":"12"})",
+        R"({ "acct" : "123456789", "n" : { "acct" : 12345678, "otp" : "1" }, "l" : [ { "acct" : { "x" : 1 } } ], "s" : "12" })",
+        R"({"acct":"12345\u0036789","n":{"acct":12345678,"otp":"1"},"l":[{"acct":{"x":1}}],"s":"\u00312"})",
+        R"({"acct":"123456789","n":{"acct":1,"otp":"1","acct":12345678},"l":[{"acct":{"x":1}}],"s":"12"})",
+    };
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        auto doc = jv::Doc::Parse(t);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(Dump(*doc, PayoutMask), want);
+    }
+}
+
 TEST_F(JsonDoc, ASubValueCanBeTheRoot) {
     auto doc = jv::Doc::Parse(R"(["res",{"en":"X","data":{"seq":7}}])");
     ASSERT_TRUE(doc);
