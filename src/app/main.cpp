@@ -2,14 +2,18 @@
 //
 //   tavorin [--server URL] [--headless] [--script FILE] [--prefs FILE]
 //           [--log FILE] [--log-stderr] [--size WxH] [--assets DIR] [--cache DIR]
+//           [--record FILE | --replay FILE [--replay-fast]]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "app/app_modules.h"
+#include "app/record_replay.h"
+#include "games/table/hub.h"
 #include "ui/connection_notices.h"
 #include "ui/labels.h"
 #include "platform/audio/audio_source.h"
@@ -23,18 +27,20 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/sdl_platform.h"
 #include "platform/runtime.h"
+#include "platform/timer/clock.h"
 #include "platform/services.h"
 #include "app/automation_commands.h"
 #include "session/modules.h"
 #include "session/packages/packages.h"
+#include "session/recording.h"
 #include "session/session.h"
 #include "session/socket_handler.h"
 
 namespace {
 
 struct Args {
-    std::string server, script, prefs, log, assets = TAVORIN_DEFAULT_ASSETS, cache;
-    bool headless = false;
+    std::string server, script, prefs, log, assets = TAVORIN_DEFAULT_ASSETS, cache, record, replay;
+    bool headless = false, replayFast = false;
     bool logStderr = false;
     int width = 1280, height = 720;
 };
@@ -42,7 +48,8 @@ struct Args {
 void Usage() {
     std::fprintf(stderr,
                  "usage: tavorin [--server URL] [--headless] [--script FILE] [--prefs FILE] [--log FILE]"
-                 " [--log-stderr] [--size WxH] [--assets DIR] [--cache DIR]\n");
+                 " [--log-stderr] [--size WxH] [--assets DIR] [--cache DIR]"
+                 " [--record FILE | --replay FILE [--replay-fast]]\n");
 }
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -69,6 +76,12 @@ bool Parse(int argc, char** argv, Args& a) {
             if (!value(a.assets)) return false;
         } else if (k == "--cache") {
             if (!value(a.cache)) return false;
+        } else if (k == "--record") {
+            if (!value(a.record)) return false;
+        } else if (k == "--replay") {
+            if (!value(a.replay)) return false;
+        } else if (k == "--replay-fast") {
+            a.replayFast = true;
         } else if (k == "--size") {
             std::string s;
             if (!value(s) || std::sscanf(s.c_str(), "%dx%d", &a.width, &a.height) != 2 || a.width < 160 ||
@@ -78,8 +91,14 @@ bool Parse(int argc, char** argv, Args& a) {
             return false;
         }
     }
+    // A replay is not recorded again, and only a replay can run fast.
+    if (!a.record.empty() && !a.replay.empty()) return false;
+    if (a.replayFast && a.replay.empty()) return false;
     return true;
 }
+
+// A replay's clock: one frame's time a frame, however fast frames come.
+constexpr double kReplayFrame = 1.0 / 60;
 
 }  // namespace
 
@@ -91,6 +110,19 @@ int main(int argc, char** argv) {
     }
     if (!args.log.empty()) tv::log::SetFile(args.log);
     tv::log::SetEcho(args.logStderr);
+
+    const bool replaying = !args.replay.empty();
+    recording::Replay replay;
+    recording::Recorder recorder;
+    if (replaying) {
+        std::string error;
+        if (!replay.Load(args.replay, &error)) {
+            std::fprintf(stderr, "tavorin: %s\n", error.c_str());
+            return 2;
+        }
+        // The server it was recorded against, whose addresses it holds.
+        args.server = replay.Start().value("server", "");
+    }
 
     tv::Automation automation;
     session::AddAutomationCommands(automation);
@@ -112,14 +144,30 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    auto http = tv::MakeCurlHttp();
-    tv::Prefs prefs(args.prefs.empty() ? tv::Prefs::DefaultPath() : args.prefs);
+    std::unique_ptr<tv::Http> http = replaying ? replay.MakeHttp() : tv::MakeCurlHttp();
+    // A replay starts from the recorded preferences and never writes the
+    // player's own.
+    tv::Prefs prefs(replaying ? std::string() : args.prefs.empty() ? tv::Prefs::DefaultPath() : args.prefs);
+    if (replaying) app::RestorePrefs(replay.Start(), prefs);
     tv::DeviceHooks hooks;
     hooks.openUrl = [&](const std::string& u) { return platform.OpenUrl(u); };
     hooks.setClipboard = [&](const std::string& t) { platform.SetClipboard(t); };
     hooks.clipboard = [&] { return platform.Clipboard(); };
     hooks.keepAwake = [&](bool on) { platform.SetKeepAwake(on); };
-    auto device = tv::MakeSystemDevice(hooks);
+    std::unique_ptr<tv::Device> device = tv::MakeSystemDevice(hooks);
+    // The tables' chance (where chips land) is the recorded run's.
+    const uint32_t seed = replaying ? replay.Start().value("seed", 0u) : std::random_device{}();
+    tablekit::Random().seed(seed);
+    if (replaying) {
+        device = app::ReplayDevice(std::move(device), replay.Start().value("device_id", ""));
+    } else if (!args.record.empty()) {
+        std::string error;
+        if (!recorder.Open(args.record, app::RecordingStart(args.server, prefs, *device, seed), &error)) {
+            std::fprintf(stderr, "tavorin: %s\n", error.c_str());
+            return 2;
+        }
+        http = recording::RecordHttp(std::move(http), recorder);
+    }
     auto images = tv::MakeSdlImageCodec();
     // A headless run has no desktop to show a file chooser on.
     auto gallery = tv::MakeDesktopGallery(!args.headless);
@@ -132,7 +180,9 @@ int main(int argc, char** argv) {
     tv::SetImages(images.get());
     tv::SetGallery(gallery.get());
 
-    tv::SteadyClock clock;
+    tv::SteadyClock steady;
+    tv::ManualClock replayClock;
+    tv::Clock& clock = replaying ? static_cast<tv::Clock&>(replayClock) : steady;
     int exitCode = 0;
     {
         tv::Runtime rt(clock);
@@ -141,7 +191,11 @@ int main(int argc, char** argv) {
         rt.pollers.push_back([] {
             if (SocketHandler::Inst && SocketHandler::Inst->socket) SocketHandler::Inst->socket->Poll();
         });
-        SocketHandler::factory = [] { return tv::net::MakeBeastSocketIo(); };
+        SocketHandler::factory = [&]() -> std::unique_ptr<tv::net::SocketIoClient> {
+            if (replaying) return replay.MakeSocket();
+            if (recorder.IsOpen()) return recording::RecordSocket(tv::net::MakeBeastSocketIo(), recorder);
+            return tv::net::MakeBeastSocketIo();
+        };
 
         SessionOptions so;
         so.serverOverride = args.server;
@@ -168,6 +222,12 @@ int main(int argc, char** argv) {
         while (started) {
             events.clear();
             platform.PumpEvents(events);
+            if (replaying) {
+                // The recorded player's hands, not the one watching.
+                std::erase_if(events, [](const tv::InputEvent& e) { return e.kind != tv::InputEvent::Kind::Quit; });
+                if (rt.frame > 0) replayClock.Advance(kReplayFrame);
+                replay.Inputs(rt.frame > 0 ? rt.realTime + kReplayFrame : 0.0, events);
+            }
             double now = clock.Now();
             if (scripted) {
                 auto st = automation.Tick(now - lastReal, events);
@@ -180,7 +240,13 @@ int main(int argc, char** argv) {
             }
             lastReal = now;
             rt.Step(events);
+            if (recorder.IsOpen()) {
+                recorder.Input(events);
+                recorder.Flush();
+            }
             if (rt.input.quitRequested) break;
+            // Without a script a replay ends a second after its last entry.
+            if (replaying && !scripted && rt.realTime > replay.Length() + 1) break;
             rt.Render(platform.renderer());
             if (!firstFrame) {
                 firstFrame = true;
@@ -193,6 +259,7 @@ int main(int argc, char** argv) {
                 if (automation.screenshotDone) tv::log::Line("screenshot " + automation.pendingScreenshot);
                 automation.pendingScreenshot.clear();
             }
+            if (replaying && args.replayFast) continue;
             next += frame;
             auto t = std::chrono::steady_clock::now();
             if (next > t)
@@ -201,6 +268,10 @@ int main(int argc, char** argv) {
                 next = t;  // we fell behind: do not try to catch up
         }
         SocketHandler::factory = nullptr;
+        if (replaying) {
+            const int differed = replay.Divergences();
+            tv::log::Line("replay: done, " + std::to_string(differed) + " request(s) differed from the recording");
+        }
     }
     tv::SetGallery(nullptr);
     tv::SetImages(nullptr);

@@ -62,6 +62,11 @@ std::string RedactedDump(const Json& obj) {
     return out;
 }
 
+Json Redacted(const Json& obj) {
+    Json out = Json::parse(RedactedDump(obj), nullptr, false);
+    return out.is_discarded() ? Json() : out;
+}
+
 SocketHandler::~SocketHandler() {
     if (pauseHook_ >= 0) {
         auto& hooks = tv::InputSys().onPause;

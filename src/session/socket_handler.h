@@ -78,3 +78,5 @@ std::string RedactedDump(const Json& obj);
 // The same written straight into a log line, from the text as it arrived.
 void AppendRedacted(std::string& out, const jv::Ref& value);
 bool IsSecretKey(std::string_view key);
+// The same redaction as a tree (what a recording keeps).
+Json Redacted(const Json& obj);
