@@ -1,5 +1,6 @@
 #include "platform/automation/automation.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -361,6 +362,18 @@ Json Automation::Dump(const Node& root) {
     if (root.input) j["text"] = root.input->text;
     if (root.image) j["sprite"] = root.image->texture ? std::string("(downloaded)") : root.image->sprite;
     if (root.button) j["button"] = root.button->interactable;
+    // Where it is on the 1280x720 design, for drivers that tap through the
+    // window system (left, top, right, bottom).
+    if (IsShown(&root)) {
+        const Affine m = root.WorldTransform();
+        const Vec2 h = root.size * 0.5f;
+        float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+        for (Vec2 c : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{-h.x, h.y}, Vec2{h.x, h.y}}) {
+            const Vec2 w = m.Apply(c);
+            l = std::min(l, w.x), t = std::min(t, w.y), r = std::max(r, w.x), b = std::max(b, w.y);
+        }
+        j["rect"] = {l, t, r, b};
+    }
     Json kids = Json::array();
     for (auto& c : root.children) kids.push_back(Dump(*c));
     if (!kids.empty()) j["children"] = std::move(kids);
