@@ -64,6 +64,7 @@ void BM_EngineIoDecodeRes(benchmark::State& state) {
         out.clear();
         s.OnFrame(frame, 1, out);
         benchmark::DoNotOptimize(out);
+        s.Recycle(std::move(out[0].payload));  // as the client does once the event is handled
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.size()));
@@ -105,6 +106,7 @@ void BM_ReceivePathAfterTransport(benchmark::State& state) {
             out.clear();
             s.OnFrame(frame, 1, out);
             res(out[0].payload);
+            s.Recycle(std::move(out[0].payload));
             if (++n % 100 == 0) tv::log::Flush();
         }
         benchmark::DoNotOptimize(seqSum);

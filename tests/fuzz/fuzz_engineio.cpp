@@ -109,14 +109,16 @@ void CompareWithNlohmann(std::string_view text) {
     CompareInPlace(text, ref);
 }
 
-void Inspect(const eio::Session& s, eio::Actions& out, bool wasEnded, int& ends) {
-    for (const auto& a : out) {
+void Inspect(eio::Session& s, eio::Actions& out, bool wasEnded, int& ends) {
+    for (auto& a : out) {
         Check(!wasEnded);
         switch (a.kind) {
             case eio::Action::Kind::Event:
                 Check(s.IsOpen());
                 Check(a.text != "res" || a.payload.Root().is_object());
                 CheckRoundTrip(a);
+                // Later frames are parsed into its storage.
+                s.Recycle(std::move(a.payload));
                 break;
             case eio::Action::Kind::Error:
             case eio::Action::Kind::Close:

@@ -343,10 +343,33 @@ private:
         return true;
     }
 
+    // Skips plain ASCII eight bytes at a time: anything that may need a
+    // closer look (a quote, a backslash, a control or non-ASCII byte) stops
+    // it, possibly early, and the byte loop takes over.
+    void SkipPlainRun() {
+        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        auto zeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+        while (end_ - p_ >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p_, 8);
+            std::uint64_t special = zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\')) |
+                                    ((w - ones * 0x20) & ~w & highs) | (w & highs);
+            if (special) return;
+            p_ += 8;
+        }
+    }
+
     bool String() {
         auto self = Open(Type::String);
         ++p_;  // opening quote
         for (;;) {
+            SkipPlainRun();
+            // The rest of the run byte by byte, up to what needs handling.
+            while (p_ < end_) {
+                unsigned char b = static_cast<unsigned char>(*p_);
+                if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+                ++p_;
+            }
             if (p_ == end_) return false;
             unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -359,8 +382,7 @@ private:
                 if (!SkipUtf8()) return false;
                 continue;
             }
-            ++p_;
-            if (c != '\\') continue;
+            ++p_;  // a backslash
             if (!(doc_.nodes_[self].flags & kEscaped)) ++dirty_;
             doc_.nodes_[self].flags |= kEscaped;
             if (p_ == end_) return false;
@@ -474,6 +496,19 @@ std::optional<Doc> Doc::Parse(std::string text, int maxDepth) {
     d.nodes_.clear();
     if (!Indexer(d, maxDepth).Run()) return std::nullopt;
     return d;
+}
+
+bool Doc::Assign(std::string_view text, int maxDepth) {
+    tree_.reset();
+    root_ = 0;
+    nodes_.clear();
+    if (text.size() < std::numeric_limits<std::uint32_t>::max()) {
+        text_.assign(text);
+        if (Indexer(*this, maxDepth).Run()) return true;
+    }
+    text_ = "null";
+    nodes_.assign(1, Node{0, 4, 1, static_cast<std::uint8_t>(Type::Null), 0});
+    return false;
 }
 
 Doc Doc::FromJson(const Json& j) {

@@ -84,6 +84,12 @@ public:
     // nullopt when the text is not one JSON value (or nests deeper).
     static std::optional<Doc> Parse(std::string text, int maxDepth = kMaxDepth);
     static Doc FromJson(const Json& j);
+    // Parses into this document, reusing its storage (documents parsed one
+    // after another, as frames are). False, and the document is "null", when
+    // the text is not one JSON value.
+    bool Assign(std::string_view text, int maxDepth = kMaxDepth);
+    // Bytes this document holds on to.
+    std::size_t Capacity() const { return text_.capacity() + nodes_.capacity() * sizeof(Node); }
 
     Ref Root() const { return Ref(this, root_); }
     operator Ref() const { return Root(); }  // NOLINT: a document reads as its root

@@ -254,8 +254,17 @@ void Session::OnEvent(std::string_view body, Actions& out) {
     if (!SkipAckId(body)) return Drop("bad ack id", whole);
     // Indexed, not built: the event's argument is read in place by whoever
     // handles it.
-    auto doc = jv::Doc::Parse(std::string(body), kMaxJsonDepth);
-    if (!doc) return Drop("event is not JSON", whole);
+    std::optional<jv::Doc> doc;
+    if (!spare_.empty()) {
+        doc = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        doc.emplace();
+    }
+    if (!doc->Assign(body, kMaxJsonDepth)) {
+        Recycle(std::move(*doc));
+        return Drop("event is not JSON", whole);
+    }
     jv::Ref args = doc->Root();
     jv::Ref first = args.At(0);
     if (!args.is_array() || !first.is_string()) return Drop("event without a name", whole);
@@ -274,6 +283,13 @@ void Session::OnEvent(std::string_view body, Actions& out) {
     }
     if (name == "res" && !payload.Root().is_object()) return Drop("\"res\" without an object payload", whole);
     out.push_back({Action::Kind::Event, std::move(name), std::move(payload)});
+}
+
+void Session::Recycle(jv::Doc&& payload) {
+    // A few frames' worth, and none that held a huge frame.
+    constexpr std::size_t kSpareDocs = 16;
+    constexpr std::size_t kSpareBytes = 64u << 10;
+    if (spare_.size() < kSpareDocs && payload.Capacity() <= kSpareBytes) spare_.push_back(std::move(payload));
 }
 
 void Session::Tick(double now, Actions& out) {

@@ -96,6 +96,9 @@ public:
     void Tick(double now, Actions& out);
     // Local close: the session is over, nothing is reported.
     void End() { state_ = State::Ended; }
+    // Hands back an event's payload once it has been handled, so the next
+    // event is parsed into its storage.
+    void Recycle(jv::Doc&& payload);
 
     State state() const { return state_; }
     bool IsOpen() const { return state_ == State::Open; }
@@ -119,6 +122,7 @@ private:
     double pingInterval_ = 25;
     double pingTimeout_ = 20;
     double pingDeadline_ = 0;
+    std::vector<jv::Doc> spare_;
 };
 
 }  // namespace tv::net::eio

@@ -95,6 +95,7 @@ public:
     bool IsDead() const { return phase_ == Phase::Dead; }
     void Detach() { sink_ = nullptr; }
     void SetPollEnd(const double* end) { pollEnd_ = end; }
+    void Recycle(jv::Doc&& payload) { session_.Recycle(std::move(payload)); }
 
 protected:
     enum class Phase { Running, Closing, Dead };
@@ -545,6 +546,7 @@ private:
                     log::Line("SocketIo: handler for \"" + p.name + "\" failed: " + e.what());
                 }
             }
+            if (conn_) conn_->Recycle(std::move(p.payload));
         }
     }
 

@@ -182,3 +182,23 @@ TEST_F(JsonDoc, ASubValueCanBeTheRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonDocReuse, EachTextReadsAloneInReusedStorage) {
+    jv::Doc doc;
+    ASSERT_TRUE(doc.Assign(R"({"en":"LONG_EVENT_NAME","data":{"seq":1,"list":[1,2,3,{"deep":"x"}]}})"));
+    doc.SetRoot(doc.Root().Member("data"));
+    EXPECT_EQ(jv::Int(doc, "seq"), 1);
+    (void)doc.Tree();
+    ASSERT_TRUE(doc.Assign(R"({"en":"hb"})"));  // root, tree and index start again
+    EXPECT_EQ(jv::StrOr(doc, "en"), "hb");
+    EXPECT_FALSE(doc.Root().Member("data"));
+    EXPECT_EQ(doc.Tree(), Json::parse(R"({"en":"hb"})"));
+    EXPECT_FALSE(doc.Assign(R"({"en":)"));
+    EXPECT_TRUE(doc.Root().is_null());
+    ASSERT_TRUE(doc.Assign("[true]"));
+    EXPECT_EQ(doc.Tree(), Json::parse("[true]"));
+}
+
+}  // namespace
