@@ -52,7 +52,11 @@ constexpr double kCloseGraceSeconds = 3.0;
 // frame's worth of events costs a few calls.
 constexpr std::size_t kReadAheadBytes = 64u << 10;
 
-class ReadAhead : public beast::buffered_read_stream<beast::tcp_stream, beast::flat_buffer> {
+// The io_context's own executor rather than the type-erased default: every
+// asynchronous step of a read copies and destroys its executor.
+using TcpStream = beast::basic_stream<tcp, asio::io_context::executor_type, beast::unlimited_rate_policy>;
+
+class ReadAhead : public beast::buffered_read_stream<TcpStream, beast::flat_buffer> {
 public:
     using buffered_read_stream::buffered_read_stream;
 };
@@ -414,7 +418,7 @@ private:
 };
 
 using PlainConn = WsConn<ReadAhead>;
-using TlsConn = WsConn<beast::ssl_stream<beast::tcp_stream>>;
+using TlsConn = WsConn<beast::ssl_stream<TcpStream>>;
 
 class BeastSocketIo final : public SocketIoClient, private ConnSink {
 public:
