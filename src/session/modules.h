@@ -79,6 +79,9 @@ struct Screen {
     std::string name;  // the screen's class ("Settings")
     std::function<void(tv::Node& lobbyRoot)> build;
     std::vector<Route> routes;
+    // Built once on the persistent root instead (above every scene, games
+    // included) by the session at start-up: the winner pop-up.
+    bool persistent = false;
 };
 
 // Registration (a record with the name of one already there replaces it).

@@ -25,6 +25,11 @@ void RegisterScenes(tv::SceneManager& scenes) {
     for (const modules::Scene& s : modules::Scenes()) scenes.Register(s.buildIndex, s.name, s.build);
 }
 
+void BuildPersistentScreens(tv::Node& persistentRoot) {
+    for (const modules::Screen& s : modules::Screens())
+        if (s.persistent && s.build) s.build(persistentRoot);
+}
+
 void Build(tv::SceneManager& scenes, const SessionOptions& options) {
     if (auto unknown = SocketEventReceiver::UnknownEvents(); !unknown.empty())
         throw std::runtime_error("routing table has no row for a module's handler: " + unknown.front());
@@ -40,6 +45,7 @@ void Build(tv::SceneManager& scenes, const SessionOptions& options) {
     root.Add("CheckInternetConnection")->AddBehaviour<CheckInternetConnection>();
     overlays::Build(root);
     packages::BuildSession(root);
+    BuildPersistentScreens(root);
     RegisterScenes(scenes);
 }
 

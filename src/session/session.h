@@ -17,6 +17,8 @@ struct SessionOptions {
 namespace session {
 // Every registered scene module by its build position and name.
 void RegisterScenes(tv::SceneManager& scenes);
+// The registered screens that live on the persistent root, built under it.
+void BuildPersistentScreens(tv::Node& persistentRoot);
 // Throws std::runtime_error naming the first handler a module binds to an
 // event the routing table does not hold: such a client must not start.
 void Build(tv::SceneManager& scenes, const SessionOptions& options);

@@ -102,6 +102,9 @@ std::vector<Route> SocketEventReceiver::RoutingTable() {
         // ---- lobby ----
         {"PROFILE_INFO", "PROFILE", "Profile", notLoaded},
         {"AVATARS", "AVATAR", "Profile", notLoaded},
+        // The profile asks for itself again, so a new name or picture shows
+        // at once; a refused change is said under its own header.
+        {"UPDATE_PROFILE", "UPDATE PROFILE", "Profile", notLoaded},
         {"DEPOSIT_LISTS", "DEPOSIT LIST", "Shop", notLoaded},
         {"SUCCESS_DEPOSIT", "DEPOSIT", "Shop", notLoaded},
         {"SUPPORTS", "SUPPORTS LIST", "Shop", notLoaded},

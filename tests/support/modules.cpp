@@ -2,9 +2,16 @@
 
 #include "games/dragon_tiger/dt_module.h"
 #include "lobby/lobby.h"
+#include "lobby/mail/mail_module.h"
+#include "lobby/noty_popup/noty_popup.h"
+#include "lobby/profile/profile.h"
 #include "lobby/records/shop_record.h"
+#include "lobby/refer/ranking.h"
 #include "lobby/safe/safe.h"
+#include "lobby/share/share.h"
 #include "lobby/shop/shop_module.h"
+#include "lobby/spinner/spinner_module.h"
+#include "lobby/vip/vip_module.h"
 #include "lobby/withdraw/withdraw.h"
 #include "session/modules.h"
 
@@ -16,6 +23,17 @@ void RegisterLobby() {
     modules::Add(lobby::DashboardModule());
     modules::Add(lobby::SettingsModule());
     modules::Add(lobby::ExitModule());
+    modules::Add(lobby::SpinnerModule());
+    modules::Add(lobby::SpinnerRecordsModule());
+    modules::Add(lobby::VipModule());
+    modules::Add(lobby::DailyBonusModule());
+    modules::Add(lobby::RefAndEarnModule());
+    modules::Add(lobby::RankingModule());
+    modules::Add(lobby::MailModule());
+    modules::Add(lobby::NoticeModule());
+    modules::Add(lobby::ProfileModule());
+    modules::Add(lobby::ShareModule());
+    modules::Add(lobby::NotyPopupModule());
     modules::Add(lobby::ShopModule());
     modules::Add(lobby::WithdrawModule());
     modules::Add(lobby::AddBankModule());

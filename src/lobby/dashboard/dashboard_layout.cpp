@@ -1,11 +1,22 @@
 // The lobby: a header with the player's picture, VIP ring, name, id, chips
 // and bonus; the advert banner beside the casino's sign; the four game tiles
 // standing on the stage; a bottom bar; and the lobby's pop-ups on top.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "lobby/dashboard/dashboard_manager.h"
 #include "lobby/dashboard/game_tile.h"
 #include "lobby/lobby.h"
+#include "lobby/mail/mail.h"
+#include "lobby/mail/notice.h"
+#include "lobby/profile/profile.h"
+#include "lobby/refer/ranking.h"
+#include "lobby/refer/ref_and_earn.h"
+#include "lobby/share/share.h"
+#include "lobby/spinner/spinner_hendler.h"
+#include "lobby/vip/daily_bonus.h"
+#include "lobby/vip/vip.h"
 #include "lobby/packages/lobby_packages.h"
 #include "lobby/records/shop_record.h"
 #include "lobby/safe/safe.h"
@@ -82,6 +93,11 @@ void BuildHeader(Node& root, DashboardManager* dm) {
     ui::Panel(avatar, "PicBack", {0, 0}, {76, 76}, ui::kVelvetDisc);
     Node* pic = ui::Picture(avatar, "Pic_Dash", {0, 0}, {60, 60}, "common/avatar_default.svg");
     dm->Pic_Dash = pic->AddBehaviour<IMGLoader>();
+    // The picture opens the profile.
+    ui::OnClick(avatar, [] {
+        if (Profile::Inst) Profile::Inst->OPEN_PROFILE();
+    });
+    avatar->name = "OPEN_PROFILE";
     Node* ring =
         ui::Picture(avatar, "User_VipRing", {0, 0}, {112, 112},
                     GS::Inst && !GS::Inst->VIP_RING_LIST.empty() ? GS::Inst->VIP_RING_LIST[0] : "vip/ring_0.svg");
@@ -219,6 +235,68 @@ void BuildMoneyButtons(Node& root) {
     });
 }
 
+// The lobby's engagement screens on two rails beside the games: a round
+// button with its icon over its name.
+void BuildSideRails(Node& root) {
+    struct Entry {
+        const char* name;
+        const char* icon;
+        const char* caption;
+        std::function<void()> open;
+    };
+    const std::vector<Entry> left = {
+        {"OPEN_SPINNER", "lobby/spin.svg", "Spin",
+         [] {
+             if (Spinner_Hendler::Inst) Spinner_Hendler::Inst->OPEN_SPINNER();
+         }},
+        {"OPEN_VIP", "lobby/vip.svg", "VIP",
+         [] {
+             if (VIP::Inst) VIP::Inst->OPEN_VIP();
+         }},
+        {"OPEN_DAILY_BONUS", "engage/daily.svg", "Bonus",
+         [] {
+             if (DailyBonus::Inst) DailyBonus::Inst->OPEN_DAILY_BONUS();
+         }},
+        {"OPEN_MAIL", "lobby/mail.svg", "Mail",
+         [] {
+             if (Mail::Inst) Mail::Inst->OPEN_MAIL();
+         }},
+    };
+    const std::vector<Entry> right = {
+        {"OPEN_NOTICE_SC", "engage/notice.svg", "Notice",
+         [] {
+             if (Notice::Inst) Notice::Inst->OPEN_NOTICE_SC();
+         }},
+        {"OPEN_RANKING", "engage/trophy.svg", "Rank",
+         [] {
+             if (Ranking::Inst) Ranking::Inst->OPEN_RANKING();
+         }},
+        {"OPEN_RefAndEarn_SC", "lobby/refer.svg", "Refer",
+         [] {
+             if (RefAndEarn::Inst) RefAndEarn::Inst->OPEN_RefAndEarn_SC();
+         }},
+        {"OPEN_Share_SC", "lobby/share.svg", "Share",
+         [] {
+             if (Share::Inst) Share::Inst->OPEN_Share_SC();
+         }},
+    };
+    auto rail = [&root](const char* name, float x, const std::vector<Entry>& entries) {
+        Node* r = tv::MakeNode(&root, name, {x, 70}, {110, 360});
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            Node* b = ui::Panel(r, e.name, {0, -135.f + 90.f * static_cast<float>(i)}, {70, 70},
+                                {ui::kVelvet, ui::kRound, 2.5f, ui::kGoldDeep});
+            ui::AddIcon(b, e.icon, {0, -4}, {54, 54});
+            Node* plate = ui::Panel(b, "Plate", {0, 30}, {84, 24}, ui::kShadePlate);
+            plate->blocksRaycasts = false;
+            ui::Label(plate, "Label", {0, 0}, {78, 22}, e.caption, ui::kTextFine, ui::kGoldPale, true);
+            ui::OnClick(b, e.open);
+        }
+    };
+    rail("LeftRail", -582, left);
+    rail("RightRail", 582, right);
+}
+
 void BuildBonusInfo(Node& root, DashboardManager* dm) {
     ui::Popup pop = ui::BuildPopup(&root, "Bonus_Qequition_Info", ui::PopupSpec({640, 380}));
     ui::Picture(pop.panel, "Gift", {0, -150}, {92, 92}, "lobby/bonus.svg");
@@ -256,11 +334,12 @@ void BuildDashboardScene(Node& root) {
     BuildGames(root, dm);
     BuildBottomBar(root);
     BuildMoneyButtons(root);
+    BuildSideRails(root);
 
     // Pop-ups, above everything else: the lobby's own, then every registered
     // lobby screen, then the package alert and loading panel.
     BuildBonusInfo(root, dm);
     for (const modules::Screen& screen : modules::Screens())
-        if (screen.build) screen.build(root);
+        if (screen.build && !screen.persistent) screen.build(root);
     packages::AttachLobby(root, dm->Addrasable_Scene_List);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "lobby/dashboard/game_tile.h"
+#include "lobby/refer/ref_and_earn.h"
+#include "lobby/vip/vip.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/device/device.h"
 #include "platform/json/value.h"
@@ -135,12 +137,18 @@ void DashboardManager::Girl_GO() {
 }
 
 void DashboardManager::CLICK_GIRL(tv::Node* girl) {
-    Click();
-    // The VIP and Refer and earn screens are not part of this build yet.
-    if (PictureNameOf(girl) == "ad_1")
-        ScreenNotBuilt("The VIP club");
-    else
-        ScreenNotBuilt("Refer & Win");
+    // The screens play their own click.
+    if (PictureNameOf(girl) == "ad_1") {
+        if (VIP::Inst)
+            VIP::Inst->OPEN_VIP();
+        else
+            ScreenNotBuilt("The VIP club");
+    } else {
+        if (RefAndEarn::Inst)
+            RefAndEarn::Inst->OPEN_RefAndEarn_SC();
+        else
+            ScreenNotBuilt("Refer & Win");
+    }
 }
 
 void DashboardManager::BTN_Header_Support() {

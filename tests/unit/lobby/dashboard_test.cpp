@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lobby_fixture.h"
+#include "lobby/vip/vip.h"
 
 namespace {
 
@@ -227,10 +228,16 @@ TEST(DashboardBanner, ClickOpensVipForAd1AndReferAndEarnOtherwise) {
     DashboardManager* dm = DashboardManager::Inst;
     dm->Girl->Img().sprite = dm->Girl1_SP.asset;
     dm->CLICK_GIRL(dm->Girl);
-    EXPECT_NE(f.ToastMsg().find("VIP"), std::string::npos);
+    f.Advance(0.35);
+    EXPECT_TRUE(f.Find("VIP")->IsOpen());
+    EXPECT_FALSE(f.Find("RefAndEarn")->IsOpen());
+    EXPECT_EQ(f.sock->Count("req"), 1);  // "VIP_INFO"
+    VIP::Inst->CLOSE_VIP();
     dm->Girl->Img().sprite = dm->Girl2_SP.asset;
     dm->CLICK_GIRL(dm->Girl);
-    EXPECT_NE(f.ToastMsg().find("Refer"), std::string::npos);
+    f.Advance(0.35);
+    EXPECT_TRUE(f.Find("RefAndEarn")->IsOpen());
+    EXPECT_FALSE(f.ToastOpen());
 }
 
 TEST(DashboardHeaderButtons, SupportLinkAndBonusPopup) {

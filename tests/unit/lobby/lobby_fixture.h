@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lobby/dashboard/dashboard_manager.h"
 #include "lobby/dashboard/game_tile.h"
@@ -15,6 +16,7 @@
 #include "lobby/sound/sound_manager.h"
 #include "session/overlays.h"
 #include "session/session.h"
+#include "session/socket_event_manager.h"
 #include "session/socket_event_receiver.h"
 #include "session/socket_handler.h"
 #include "session/state.h"
@@ -43,6 +45,7 @@ struct LobbyFixture : tvtest::Fixture {
         handler->_socketState = SocketState::Running;
         tvtest::RegisterLobby();
         if (withGames) tvtest::RegisterEmptyGames();
+        session::BuildPersistentScreens(*persistent);
         receiver = s->AddBehaviour<SocketEventReceiver>();
         session::RegisterScenes(rt->scenes);
         // The splash and login scenes stay empty here.
@@ -71,9 +74,23 @@ struct LobbyFixture : tvtest::Fixture {
     std::string ToastMsg() const { return CommenMSG::Inst->txtMsg->Txt().text; }
     // An answer as the server sends it on "res".
     void Res(const std::string& json) { receiver->ReceiveData(Json::parse(json)); }
+    // The requests sent with this event name, oldest first.
+    std::vector<Json> Sent(const std::string& en) const {
+        std::vector<Json> out;
+        for (auto& [event, payload] : sock->emitted)
+            if (event == "req" && payload.value("en", "") == en) out.push_back(payload);
+        return out;
+    }
+    // The data of the last request sent with this name (null when none).
+    Json LastSent(const std::string& en) const {
+        auto all = Sent(en);
+        return all.empty() ? Json() : all.back().value("data", Json());
+    }
     // Clips the effects and music players started, counted on the backend.
     int Plays() const { return audio.plays; }
 
+    // The request builders the screens ask for their requests.
+    SocketEventManager requests;
     GS* gs = nullptr;
     Config* config = nullptr;
     SocketHandler* handler = nullptr;

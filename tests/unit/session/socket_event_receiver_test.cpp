@@ -62,7 +62,7 @@ TEST(Dispatcher, ErrorConventionHoldsForEveryRow) {
         else
             EXPECT_FALSE(f.ToastOpen());
     }
-    EXPECT_EQ(names.size(), 93u);  // every event the server sends on "res"
+    EXPECT_EQ(names.size(), 94u);  // every event the server sends on "res", "UPDATE_PROFILE" included
 
     for (const char* unknown : {"NO_SUCH_EVENT", "app_lunch_details", ""}) {
         CommenMSG::Inst->BTN_OK();

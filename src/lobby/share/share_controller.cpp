@@ -1,0 +1,91 @@
+#include "lobby/share/share_controller.h"
+
+#include "platform/auth/social_auth.h"
+#include "platform/device/device.h"
+#include "platform/input/input_system.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/timer/scheduler.h"
+#include "session/state.h"
+
+ShareController* ShareController::Inst = nullptr;
+
+namespace {
+
+constexpr const char* kInvite =
+    "I want to play Tavorin with you! Believe me this is awesome game. Please install from Android : ";
+
+// The app's focus, told by the platform's pause and resume notices. Added
+// once per run: the notices have no way to be taken back.
+void FollowFocus() {
+    static bool following = false;
+    if (following) return;
+    following = true;
+    tv::InputSys().onPause.push_back([](bool paused) {
+        if (ShareController::Inst) ShareController::Inst->isFocus = !paused;
+    });
+}
+
+}  // namespace
+
+ShareController::~ShareController() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void ShareController::Awake() {
+    Inst = this;
+    FollowFocus();
+}
+
+std::string ShareController::WhatsAppLink(const std::string& msg) {
+    return "https://api.whatsapp.com/send?text=" + tv::social::UrlEncode(msg);
+}
+
+void ShareController::WhatsAppShare(const std::string& msg) {
+    packageName = kWhatsAppPackage;
+    tv::Dev().OpenUrl(WhatsAppLink(msg));
+}
+
+bool ShareController::AllShare(const std::string& msg) {
+    tv::Dev().SetClipboard(msg);
+    const std::string link = GS::Inst ? GS::Inst->Game_Download_URL : std::string();
+    if (!link.empty()) tv::Dev().OpenUrl(link);
+    tv::log::Line(std::string(kChooserTitle) + ": the text is on the clipboard");
+    return true;
+}
+
+bool ShareController::MsgShare(const std::string& msg) {
+    (void)msg;
+    tv::log::Line(
+        "SIM is not insert in your Device \xE2\x97\x98\xE2\x97\x98\xE2\x97\x98\xE2\x97\x98\xE2\x97\x98"
+        "\xE2\x97\x98\xE2\x97\x98 ");
+    return false;
+}
+
+bool ShareController::Share_Privet_Open(const std::string& msg, const std::string& packagename) {
+    if (packagename == kWhatsAppPackage) {
+        WhatsAppShare(msg);
+        return true;
+    }
+    return AllShare(msg);
+}
+
+void ShareController::FaceBookShare(const std::string&) { packageName = kFacebookPackage; }
+
+void ShareController::Share(const std::string&) {}
+
+// A desktop lists no installed packages.
+bool ShareController::CheckIfAppInstalled() const { return false; }
+
+void ShareController::ShareTextToWhatsContact() {
+    isProcessing = true;
+    const std::string link = GS::Inst ? GS::Inst->Game_Download_URL : std::string();
+    tv::Dev().OpenUrl(WhatsAppLink(kInvite + link));
+    struct Wait {
+        static tv::Task Run(ShareController* self) {
+            co_await tv::WaitUntil{[self] { return self->isFocus; }};
+            self->isProcessing = false;
+        }
+    };
+    tv::Sched().Start(this, Wait::Run(this), "ShareTextToWhatsContact");
+}
