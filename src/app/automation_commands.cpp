@@ -5,6 +5,7 @@
 
 #include "platform/auth/phone_auth.h"
 #include "platform/automation/automation.h"
+#include "platform/device/device.h"
 #include "platform/device/gallery.h"
 #include "platform/http/http.h"
 #include "platform/input/input_system.h"
@@ -113,6 +114,25 @@ void AddAutomationCommands(tv::Automation& automation) {
             n->input->Set("");
             n->input->Insert(wrong ? WrongCode(lookup->code) : lookup->code);
             return true;
+        });
+
+    // The device's clipboard holds a text containing TEXT (what a copy button put there).
+    automation.AddCommand(
+        "expect-clipboard-contains",
+        [](const tv::Automation::Line& l) -> std::string {
+            size_t n = l.args.size() - 1;
+            if (n < 1 || n > 2) return "usage: expect-clipboard-contains TEXT [TIMEOUT]";
+            if (n == 2 && !jv::ParseFloat(l.args[2])) return "expect-clipboard-contains: TIMEOUT is not a number";
+            return {};
+        },
+        [](tv::Automation& a, tv::Automation::Step& s) {
+            const std::string& want = s.line->args[1];
+            if (tv::Dev().Clipboard().find(want) != std::string::npos) return true;
+            const double timeout =
+                s.line->args.size() > 2 ? jv::ParseFloat(s.line->args[2]).value_or(0.f) : a.defaultTimeout;
+            if (s.elapsed >= timeout)
+                s.error = "the clipboard holds \"" + tv::Dev().Clipboard() + "\", not \"" + want + "\"";
+            return false;
         });
 }
 

@@ -21,7 +21,8 @@ namespace {
 constexpr float kRowWidth = 720;
 
 Node* MailRow(Node* content, const Json& mail) {
-    Node* row = ui::Panel(content, "PFB_MAIL", {0, 0}, {kRowWidth, 84}, ui::kCard);
+    // Named after its mail, so a script can open one.
+    Node* row = ui::Panel(content, "PFB_MAIL_" + jv::StrOr(mail, "_id"), {0, 0}, {kRowWidth, 84}, ui::kCard);
     auto* m = row->AddBehaviour<PFB_MAIL>();
     ui::Picture(row, "Icon", {-316, 0}, {58, 58}, "lobby/mail.svg")->blocksRaycasts = false;
     m->TxtMessage =

@@ -29,7 +29,9 @@ constexpr Kind kKinds[] = {
 // A wheel face: its picture and the twelve prize labels, label i written
 // along its segment, 30 x i degrees clockwise from the top.
 Node* WheelFace(Node* spinRect, const char* type, std::array<Node*, 12>& labels) {
-    Node* face = ui::Picture(spinRect, std::string(type) + "_Spinner_OBJ", {0, 0}, {kWheelSize, kWheelSize},
+    std::string field = type;
+    field[0] = static_cast<char>(field[0] - 'a' + 'A');  // "Silver_Spinner_OBJ"
+    Node* face = ui::Picture(spinRect, field + "_Spinner_OBJ", {0, 0}, {kWheelSize, kWheelSize},
                              std::string("engage/wheel_") + type + ".svg");
     const bool darkText = std::string(type) == "gold" || std::string(type) == "silver";
     for (int i = 0; i < 12; ++i) {
@@ -167,12 +169,13 @@ Node* LiveRow(Node* content, const Json& win) {
 }
 
 void BuildRecords(Node& root) {
+    // The wheel's size, so it covers the wheel screen under it.
     ui::Popup pop = ui::BuildPopup(&root, "Spinner_Records",
-                                   ui::PopupSpec({1060, 620}).At({0, 8}).Drawn({ui::kVelvet, 30, 5, ui::kGold}));
+                                   ui::PopupSpec({1140, 650}).At({0, 8}).Drawn({ui::kVelvet, 30, 5, ui::kGold}));
     auto* r = pop.root->AddBehaviour<Spinner_Records>();
     Node* panel = pop.panel;
-    ui::CloseButton(panel, "CLOSE_RECORD", {490, -270}, [r] { r->CLOSE_RECORD(); });
-    ui::TitleBand(panel, "TitleBand", {0, -286}, {420, 58}, "SPIN RECORDS", ui::kTextHeading, "TxtHeader");
+    ui::CloseButton(panel, "CLOSE_RECORD", {530, -285}, [r] { r->CLOSE_RECORD(); });
+    ui::TitleBand(panel, "TitleBand", {0, -300}, {420, 58}, "SPIN RECORDS", ui::kTextHeading, "TxtHeader");
 
     Node* left = tv::MakeNode(panel, "Records", {-160, 20}, {620, 540});
     r->Tabs = ui::BuildTabBar(left, "Tabs", {0, -228}, {420, 52},

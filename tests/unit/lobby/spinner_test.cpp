@@ -152,7 +152,7 @@ TEST(SpinnerRecords, TabsAskForTheirListAndTheLiveFeedGrowsByOneRowAPush) {
         f.Res(R"({"en":"SPINNER_CURRENT_WINS","err":false,"data":{"msg":"x","win_amount":"1"}})");
     EXPECT_EQ(r->LiveRows(), Spinner_Records::kLiveRowsKept);
 
-    f.Tap(f.Find("CLOSE_RECORD"));
+    f.Tap(f.Find("Spinner_Records/CLOSE_RECORD"));
     EXPECT_EQ(f.Sent("SPINNER_RECORD_CLOSE").size(), 1u);
     f.Advance(0.35);
     EXPECT_FALSE(f.Find("Spinner_Records")->IsOpen());
