@@ -292,6 +292,30 @@ test('engagement screens against the server', async (t) => {
   });
 });
 
+test("a player's big win at the Dragon Tiger table is announced to everyone, a robot's never", async (t) => {
+  const server = await startServer(['--fast', '--admin', '--seed', '3', '--guest-limit', 'off']);
+  t.after(() => server.stop());
+  const player = await login(server, 'pop-player');
+  const lobby = await login(server, 'pop-lobby');
+  t.after(() => {
+    player.c.close();
+    lobby.c.close();
+  });
+  await admin(server, '/admin/dragon_tiger/deal', { first_card: 'heart-7', second_card: 'spade-7' });
+  player.c.send('DRAGON_TIGER_GAME_INFO', '');
+  await player.c.next('DRAGON_TIGER_GAME_INFO');
+  await player.c.next('DRAGON_TIGER_GAME_TIMER_START');
+  player.c.send('DRAGON_TIGER_PLACE_BET', { card_details: { tie: 200 } });
+  assert.equal((await player.c.next('DRAGON_TIGER_PLACE_BET')).err, false);
+  const pop = await lobby.c.next('USER_WINNER_POPUP', 15000);
+  assert.deepEqual(pop.data, {
+    user_name: player.user.user_name, cta: 'Dragon Tiger', winning_amount: '1600', profile_url: player.user.profile_url, vip_level: 0,
+  });
+  // The robots at the table won and lost too: none of it was announced.
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal(lobby.c.received.filter((e) => e.en === 'USER_WINNER_POPUP').length, 0);
+});
+
 test('big wins at a table become winner pop-ups, one at a time', async () => {
   const install = require('../lib/lobby/winners');
   const sent = [];
@@ -311,12 +335,12 @@ test('big wins at a table become winner pop-ups, one at a time', async () => {
   };
   try {
     const win = (name, net) => ({ player: { user_name: name, profile_url: 'images/avatars/2.png', vip_level: 1 }, title: 'Dragon Tiger', net });
-    ctx.wins.report(win('small', 499));
-    ctx.wins.report(win('first', 800));
-    ctx.wins.report(win('second', 600));
+    ctx.wins.report(win('small', 999));
+    ctx.wins.report(win('first', 1800));
+    ctx.wins.report(win('second', 1600));
     ctx.wins.report(win('largest', 5000));
     assert.deepEqual(sent.map((s) => s.user_name), ['first']);
-    assert.deepEqual(sent[0], { user_name: 'first', cta: 'Dragon Tiger', winning_amount: '800', profile_url: 'images/avatars/2.png', vip_level: 1 });
+    assert.deepEqual(sent[0], { user_name: 'first', cta: 'Dragon Tiger', winning_amount: '1800', profile_url: 'images/avatars/2.png', vip_level: 1 });
     assert.equal(timers.length, 1);
     timers[0].fn();
     assert.deepEqual(sent.map((s) => s.user_name), ['first', 'largest']);

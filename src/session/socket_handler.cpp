@@ -35,7 +35,7 @@ bool IsSecretKey(std::string_view k) {
         case 7: return k == "idToken";
         case 8: return k == "token_id" || k == "id_token" || k == "password";
         case 11: return k == "sessionInfo";
-        case 12: return k == "refreshToken" || k == "session_info" || k == "resend_token";
+        case 12: return k == "refreshToken" || k == "session_info" || k == "resend_token" || k == "access_token";
         case 13: return k == "refresh_token";
         case 15: return k == "verification_id";
         default: return false;

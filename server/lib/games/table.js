@@ -341,9 +341,11 @@ function createTable(ctx, policy) {
 
   function afterSettle({ settlement, credited }) {
     for (const id of credited) ctx.wallet.notify(id);
-    // Big wins are told to everyone (lobby/winners.js), robots' too: they sit at the table as players.
+    // Players' big wins are told to everyone (lobby/winners.js); robots' are not, they win nothing real.
     if (ctx.wins) {
-      for (const [id, s] of settlement) if (s.net > 0) ctx.wins.report({ player: playerObject(id), title: policy.title ?? gameType, net: s.net });
+      for (const [id, s] of settlement) {
+        if (s.net > 0 && !robotById.has(id)) ctx.wins.report({ player: playerObject(id), title: policy.title ?? gameType, net: s.net });
+      }
     }
     if (!ev.lose) return;
     for (const [id, s] of settlement) {

@@ -1,12 +1,12 @@
 'use strict';
 
 // The winner pop-up: when a player wins big at a table, everyone logged in hears of it
-// ("USER_WINNER_POPUP", shown over whatever scene they are in). Tables report each settled win with
-// ctx.wins.report(); a win counts as big from BIG_WIN rupees won over the stake. Robots at the tables
-// sit as players, so their big wins are told too. At most one pop-up goes out every GAP_MS, so a
-// round with many winners does not bury the players in pop-ups: the largest win waiting is told.
+// ("USER_WINNER_POPUP", shown over whatever scene they are in). Tables report each settled win of a
+// real player with ctx.wins.report() (a robot's win is no one's money, so it is never announced); a
+// win counts as big from BIG_WIN rupees won over the stake. At most one pop-up goes out every GAP_MS,
+// so a round with many winners does not bury the players in pop-ups: the largest win waiting is told.
 
-const BIG_WIN = 500;
+const BIG_WIN = 1000;
 const GAP_MS = 4000;
 
 function install(ctx) {

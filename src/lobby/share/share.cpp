@@ -45,7 +45,7 @@ void Share::Start() { InitSocialSdk(); }
 
 void Share::OPEN_Share_SC() {
     lobby::Click();
-    if (tv::Node* alert = lobby::SceneObject("Cop_Alert")) alert->Hide();
+    if (Cop_Alert) Cop_Alert->Hide();
     labels::SetScreenLabels("Share", node, labels::PlayersLanguage());
     ui::Open(node);
     if (SocketEventManager::Inst) lobby::Send(SocketEventManager::Inst->REFER_INFO());
@@ -102,13 +102,13 @@ void Share::BTN_All_Share() {
 void Share::BTN_CopyLink_Share() {
     lobby::Click();
     tv::Dev().SetClipboard(ShareText());
-    if (tv::Node* alert = lobby::SceneObject("Cop_Alert")) alert->Show();
+    if (Cop_Alert) Cop_Alert->Show();
     CancelInvoke("CL_ALT");
     Invoke("CL_ALT", kCopyAlertSeconds, [this] { CL_ALT(); });
 }
 
 void Share::CL_ALT() {
-    if (tv::Node* alert = lobby::SceneObject("Cop_Alert")) alert->Hide();
+    if (Cop_Alert) Cop_Alert->Hide();
 }
 
 // ---- social sign-in --------------------------------------------------------------
@@ -120,7 +120,7 @@ void Share::InitSocialSdk() {
     if (settings.graphUrl.empty() && Config::Inst && !Config::Inst->BaseURL.empty())
         settings.graphUrl = Config::Inst->BaseURL + "graph";
     if (Sdk().IsInitialized()) {
-        Sdk().ActivateApp(this);
+        Sdk().ActivateApp();
         return;
     }
     Sdk().Init(
@@ -130,9 +130,9 @@ void Share::InitSocialSdk() {
                 tv::log::Line("Failed to Initialize the Facebook SDK");
                 return;
             }
-            Sdk().ActivateApp(this);
+            Sdk().ActivateApp();
             if (const auto* token = Sdk().CurrentAccessToken()) {
-                Sdk().AccessTokenInfo(this, token->token, [](const tv::social::GraphResult& r) {
+                Sdk().AccessTokenInfo(Sdk().owner(), token->token, [](const tv::social::GraphResult& r) {
                     if (!r.body.empty()) StopLoader();
                 });
             }

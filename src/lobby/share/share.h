@@ -28,6 +28,7 @@ public:
 
     tv::Node *Txt_RefCOde = nullptr, *Txt_FrindInvited = nullptr, *TxtStartDate = nullptr;
     tv::Node* IMG_GreenFiller = nullptr;
+    tv::Node* Cop_Alert = nullptr;  // the copy alert (Copy_MSG)
     std::string watsappLink, FaceBookLink;
     // The device sign-in's code panel.
     tv::Node *TxtUserCode = nullptr, *TxtVerifyUri = nullptr;

@@ -89,8 +89,10 @@ void BuildShare(Node& root) {
               ui::kTextSmall, ui::kFaint);
 
     // The copy alert.
-    Node* alert = ui::Panel(&root, "Cop_Alert", {0, 250}, {320, 64}, {ui::kEmerald, ui::kPill, 2.5f, ui::kGoldPale});
+    // Over the share screen, inside it (the shop has a copy alert of its own).
+    Node* alert = ui::Panel(pop.root, "Cop_Alert", {0, 250}, {320, 64}, {ui::kEmerald, ui::kPill, 2.5f, ui::kGoldPale});
     alert->AddBehaviour<Copy_MSG>();
+    s->Cop_Alert = alert;
     alert->blocksRaycasts = false;
     ui::Label(alert, "Label", {0, 0}, {300, 40}, "Copied to the clipboard", ui::kTextBody, ui::kWhite, true)
         ->Txt()

@@ -137,14 +137,14 @@ void SDK::Init(Owner owner, std::function<void()> onInitComplete, std::function<
     });
 }
 
-void SDK::ActivateApp(Owner owner) {
+void SDK::ActivateApp() {
     if (!initialized_) return;
     const Settings& s = CurrentSettings();
     const std::string form =
         "event=CUSTOM_APP_EVENTS&advertiser_tracking_enabled=0&application_tracking_enabled=0"
         "&custom_events=" +
         UrlEncode(R"([{"_eventName":"fb_mobile_activate_app"}])") + "&access_token=" + UrlEncode(AppCredentials(s));
-    PostForm(owner, s.GraphUrl(UrlEncode(s.appId) + "/activities"), form, [](const HttpResponse& res) {
+    PostForm(owner(), s.GraphUrl(UrlEncode(s.appId) + "/activities"), form, [](const HttpResponse& res) {
         if (res.ok())
             log::Line("social: app activation reported");
         else

@@ -85,8 +85,11 @@ public:
     // the network's own screens hide the app; the device flow never hides it.
     void Init(Owner owner, std::function<void()> onInitComplete, std::function<void(bool isShown)> onHideUnity = {});
     // Tells the network the app was opened (an app event); the answer is only
-    // logged.
-    void ActivateApp(Owner owner);
+    // logged. The report belongs to the run, not to a screen: leaving the
+    // screen that asked does not cut it off.
+    void ActivateApp();
+    // What requests that belong to the run are owned by.
+    Owner owner() const { return owner_.get(); }
 
     bool IsLoggedIn() const { return token_.has_value(); }
     const AccessToken* CurrentAccessToken() const { return token_ ? &*token_ : nullptr; }
@@ -126,6 +129,7 @@ private:
     void Poll(uint64_t generation);
     void Finish(LoginResult result);
 
+    OwnerId owner_;
     bool initialized_ = false;
     std::optional<AccessToken> token_;
     std::optional<Login> login_;

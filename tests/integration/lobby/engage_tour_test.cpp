@@ -148,7 +148,7 @@ std::string Script(const std::string& shots) {
         "click BTN_CopyLink_Share\n"
         "expect-clipboard-contains \"Download now and get bonus.\"\n"
         "expect-clipboard-contains \"Use referalCode=\"\n"
-        "expect-open Cop_Alert\n" +
+        "expect-open Share/Cop_Alert\n" +
         shot("engage_share.png") +
         "click CLOSE_Share_SC\n"
         "wait 0.4\n"

@@ -72,11 +72,11 @@ TEST(ShareScreen, CopyLinkAndTheMessengerCarryTheSameTwoLineText) {
                              kDownload;
     f.Tap(f.Find("BTN_CopyLink_Share"));
     EXPECT_EQ(f.device.clip, text);
-    EXPECT_TRUE(f.Find("Cop_Alert")->IsOpen());
+    EXPECT_TRUE(f.Find("Share/Cop_Alert")->IsOpen());
     f.Advance(0.45);
-    EXPECT_TRUE(f.Find("Cop_Alert")->IsOpen());
+    EXPECT_TRUE(f.Find("Share/Cop_Alert")->IsOpen());
     f.Advance(0.1);
-    EXPECT_FALSE(f.Find("Cop_Alert")->IsOpen());
+    EXPECT_FALSE(f.Find("Share/Cop_Alert")->IsOpen());
 
     f.Tap(f.Find("BTN_Watsapp_Share"));
     EXPECT_EQ(f.device.lastUrl, ShareController::WhatsAppLink(text));

@@ -6,6 +6,7 @@
 
 #include "lobby/shop/pfb_shop.h"
 #include "lobby/shop/shop.h"
+#include "lobby/vip/vip.h"
 #include "money_fixture.h"
 #include "ui/scroll_list.h"
 
@@ -175,9 +176,9 @@ TEST(ShopSupport, TwoFixedRowsReplaceThePacksAndTheIdIsCopied) {
 
     f.Tap(f.Find("BTN_Copy_Support_ID"));
     EXPECT_EQ(f.device.clip, "100001");
-    EXPECT_TRUE(f.Find("Cop_Alert")->IsOpen());
+    EXPECT_TRUE(f.Find("Shop/Cop_Alert")->IsOpen());
     f.Advance(0.55);
-    EXPECT_FALSE(f.Find("Cop_Alert")->IsOpen());
+    EXPECT_FALSE(f.Find("Shop/Cop_Alert")->IsOpen());
 }
 
 // ---- manual payment -------------------------------------------------------------------------
@@ -359,16 +360,21 @@ TEST(ShopManualPayment, AFailedUploadKeepsThePickForAnotherTry) {
 
 TEST(ShopManualPayment, AnUploadWhileTheVipScreenIsOpenRefreshesIt) {
     MoneyFixture f;
-    tv::Node* vip = f.rt->scenes.ActiveRoot()->Add("VIP");
     OpenManualPayment(f);
+    // The VIP screen open under the shop (as after its recharge button); it
+    // asked for its data itself.
+    VIP::Inst->OPEN_VIP();
+    f.Advance(0.35);
+    const size_t asked = f.Sent("VIP_INFO").size();
     f.Tap(f.Find("OpenGallery"));
     f.gallery.Finish(f.PictureFile("shot.png", 30, 20));
     f.Tap(f.Find("Upload_SS"));
     f.Advance(2.2);
     f.http.Answer("paymentSSUplolad", 200, R"({"image":"payments/x.png"})");
     f.Frame();
-    EXPECT_EQ(f.Sent("VIP_INFO").size(), 1u);
-    vip->Hide();
+    EXPECT_EQ(f.Sent("VIP_INFO").size(), asked + 1);
+    VIP::Inst->CLOSE_VIP();
+    f.Advance(0.35);
     f.Tap(f.Find("OpenGallery"));
     f.gallery.Finish(f.PictureFile("shot.png", 30, 20));
     Shop::Inst->Txt_Withdraw_Amount->Txt().text = "100";
@@ -376,7 +382,7 @@ TEST(ShopManualPayment, AnUploadWhileTheVipScreenIsOpenRefreshesIt) {
     f.Advance(2.2);
     f.http.Answer("paymentSSUplolad", 200, R"({"image":"payments/y.png"})");
     f.Frame();
-    EXPECT_EQ(f.Sent("VIP_INFO").size(), 1u);
+    EXPECT_EQ(f.Sent("VIP_INFO").size(), asked + 1);
 }
 
 }  // namespace

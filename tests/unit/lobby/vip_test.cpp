@@ -191,3 +191,18 @@ TEST(DailyBonusCalendar, TodayAlreadyCollectedIsCheckedAndDimmed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Vip, RechargeOpensTheShopOverTheVipScreen) {
+    VipScreen f;
+    f.Tap(f.Find("BTN_BUY_VIP"));
+    f.Advance(0.35);
+    tv::Node* shop = f.Find("Shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsOpen());
+    EXPECT_TRUE(f.Find("VIP")->IsOpen());
+    EXPECT_GT(shop->SiblingIndex(), f.Find("VIP")->SiblingIndex());  // drawn over it
+}
+
+}  // namespace
