@@ -4,6 +4,7 @@
 #include "platform/json/value.h"
 #include "session/overlays.h"
 #include "session/socket_event_manager.h"
+#include "ui/labels.h"
 #include "ui/popup.h"
 #include "ui/scroll_list.h"
 
@@ -61,6 +62,7 @@ void Notice::OPEN_NOTICE_SC() {
     lobby::Click();
     ShowHots();
     ui::Open(node);
+    labels::SetScreenLabels("Notice", node, labels::PlayersLanguage());
     if (SocketEventManager::Inst) lobby::Send(SocketEventManager::Inst->NOTICE_LISTS("", "hot"));
 }
 

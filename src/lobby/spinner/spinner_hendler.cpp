@@ -6,6 +6,7 @@
 #include "platform/json/value.h"
 #include "platform/log.h"
 #include "session/socket_event_manager.h"
+#include "ui/labels.h"
 #include "ui/popup.h"
 
 Spinner_Hendler* Spinner_Hendler::Inst = nullptr;
@@ -34,6 +35,7 @@ void Spinner_Hendler::OpenKind(const std::string& type, int kind) {
 void Spinner_Hendler::OPEN_SPINNER() {
     lobby::Click();
     ui::Open(node);
+    labels::SetScreenLabels("Spinner_Hendler", node, labels::PlayersLanguage());
     OpenKind("silver", 0);
 }
 

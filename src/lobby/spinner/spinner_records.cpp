@@ -3,6 +3,7 @@
 #include "lobby/lobby_screen.h"
 #include "platform/json/value.h"
 #include "session/socket_event_manager.h"
+#include "ui/labels.h"
 #include "ui/popup.h"
 #include "ui/scroll_list.h"
 #include "ui/tab_bar.h"
@@ -39,6 +40,7 @@ void Spinner_Records::OPEN_BIG_RECORD() {
     ShowTab(0);
     if (SocketEventManager::Inst) lobby::Send(SocketEventManager::Inst->SPINNER_BIG_WINS());
     ui::Open(node);
+    labels::SetScreenLabels("Spinner_Records", node, labels::PlayersLanguage());
 }
 
 void Spinner_Records::CLOSE_RECORD() {

@@ -3,6 +3,7 @@
 #include "lobby/lobby_screen.h"
 #include "platform/json/value.h"
 #include "session/socket_event_manager.h"
+#include "ui/labels.h"
 #include "ui/popup.h"
 
 DailyBonus* DailyBonus::Inst = nullptr;
@@ -70,6 +71,7 @@ void DailyBonus::SET_DAILY_BONUS_DATA(const Json& data) {
         return;
     }
     ui::Open(node);
+    labels::SetScreenLabels("DailyBonus", node, labels::PlayersLanguage());
     const int day = jv::Int(data, "day_curr", where).value_or(1);
     // The amount of each day, when the server names them.
     auto days = jv::Arr(data, "days", where);

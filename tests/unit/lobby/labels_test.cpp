@@ -87,6 +87,11 @@ const Expected kTable[] = {
     {"Shop_Record", "Txt_Deposit", "Deposit"},
     {"Shop_Record", "Txt_Withdraw", "Withdraw"},
     {"Shop_Record", "Txt_Other", "Other"},
+    {"RefAndEarn", "Txt_RECORD_L", "Records"},
+    {"Spinner_Hendler", "TxtHeader", "LUCKY SPIN"},
+    {"Spinner_Records", "TxtHeader", "SPIN RECORDS"},
+    {"DailyBonus", "TxtHeader", "DAILY BONUS"},
+    {"Notice", "TxtHeader", "NOTICE"},
 };
 
 // The first letter beyond ASCII, decoded from UTF-8 (0 when there is none).

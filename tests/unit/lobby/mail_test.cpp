@@ -210,3 +210,26 @@ TEST(WinnerPopup, ASecondWinKeepsItUpForItsOwnThreeSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MailInbox, OpensInTheChosenLanguage) {
+    LobbyFixture f;
+    f.EnterLobby();
+    f.Tap(f.Find("OPEN_SETTING"));
+    f.Advance(0.35);
+    f.Tap(f.Find("LanguageButton_Action_4"));  // Marathi
+    f.Tap(f.Find("CLOSE_SETTING"));
+    f.Advance(0.35);
+    f.Tap(f.Find("OPEN_MAIL"));
+    f.Advance(0.35);
+    EXPECT_EQ(f.Text("Mail/TxtHeader"), "मेल");
+    EXPECT_EQ(f.Text("Txt_Left_SystemMail"), "सिस्टम मेल");
+    EXPECT_EQ(f.Text("Txt_Chennal_Mail"), "चॅनल मेल");
+    f.Tap(f.Find("CLOSE_MAIL"));
+    f.Advance(0.35);
+    f.Tap(f.Find("OPEN_SPINNER"));
+    EXPECT_EQ(f.Text("Spinner_Hendler/TxtHeader"), "लकी स्पिन");
+}
+
+}  // namespace
