@@ -264,6 +264,16 @@ def notice_heads():
         d.save(out(name))
 
 
+def notice_placeholder():
+    """What a notice box shows until the server's picture has come."""
+    d = Doc(640, 320)
+    d.path(rrect_d(4, 4, 632, 312, 26), fill=d.lin([(0, "#3a1458"), (1, "#14051f")]), stroke="#c8912a",
+           stroke_width=5.0)
+    glow(d, 470, 160, 170, 130, "#b45ad8", 0.35)
+    chip(d, 470, 160, 70, "#7b2cbf", insert="#ffe39a")
+    d.save(out("notice_placeholder"))
+
+
 def main():
     for kind in WHEELS:
         wheel(kind)
@@ -282,6 +292,7 @@ def main():
     arrow()
     icons()
     notice_heads()
+    notice_placeholder()
 
 
 if __name__ == "__main__":

@@ -204,9 +204,8 @@ void BuildNotice(Node& root) {
     for (int i = 0; i < Notice::kHot + Notice::kNotice; ++i) {
         const Box& b = kBoxes[i];
         Node* box = tv::MakeNode(boxes, "Box_" + std::to_string(i), {0, 0}, {700, 500});
-        // Seen until the picture has come.
-        ui::Panel(box, "Back", {0, -80}, {620, 300}, {ui::kSmokeDeep, 22, 2, ui::kGoldDeep});
-        Node* pic = ui::Picture(box, "Box_IMG", {0, -80}, {640, 320}, "");
+        // The placeholder is seen until the server's picture has come.
+        Node* pic = ui::Picture(box, "Box_IMG", {0, -80}, {640, 320}, "engage/notice_placeholder.svg");
         auto* loader = pic->AddBehaviour<IMGLoader>();
         if (i < Notice::kHot)
             n->Box_IMG_HOT[static_cast<size_t>(i)] = loader;
