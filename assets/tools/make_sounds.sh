@@ -9,6 +9,7 @@
 # Output (OGG Vorbis, or WAV when this sox cannot write Vorbis):
 #   click, coin, success, lobby_music         lobby SoundManager
 #   dt_sfx_0 .. dt_sfx_7, dt_music            Dragon Tiger DT_SoundManager
+#   slot_sfx_0 .. slot_sfx_3, slot_music      Slots Slot_SoundManager
 # Running it again rewrites the same files with the same content (sox -R).
 set -euo pipefail
 
@@ -261,6 +262,43 @@ place "$tmp/cd_2.wav" 3.0 "1.02" "$tmp/beep2.wav"
 place "$tmp/cd_3.wav" 3.0 "2.02" "$tmp/beep3.wav"
 mixdown dt_sfx_7 -3 reverb 15 50 30 -- "$tmp/cd_t.wav" 0.9 "$tmp/cd_1.wav" 0.45 "$tmp/cd_2.wav" 0.45 "$tmp/cd_3.wav" 0.5
 
+########################################################################
+# Slots effects (Slot_SoundManager.SFX, index = effect number)
+########################################################################
+
+# slot_sfx_0: click, every button of the machine.
+cp "$out/click.$ext" "$out/slot_sfx_0.$ext"
+
+# slot_sfx_1: the reels ("SLOT_STOP_SPIN" result). The reels start 0.18 s
+# apart and land 1.1 s after their start, so a whirr of the spinning strips
+# (noise through a moving band, fluttering with the symbols going by) runs
+# under five stops at 1.1, 1.28, 1.46, 1.64 and 1.82 s, each a clunk with a
+# short ring.
+gen "$tmp/whirr.wav" synth 1.95 pinknoise bandpass 1400 0.8q tremolo 22 60 fade q 0.05 1.95 0.3
+gen "$tmp/tick_r.wav" synth 1.95 square 60 lowpass 2500 tremolo 11 90 fade q 0.05 1.95 0.3
+gen "$tmp/clunk_l.wav" synth 0.12 sine 140:70 fade q 0.001 0.12 0.1
+gen "$tmp/clunk_h.wav" synth 0.05 whitenoise bandpass 2500 1.2q fade q 0.001 0.05 0.045
+gen "$tmp/clunk_r.wav" synth 0.3 sine 1568 sine 2349 remix 1v0.6,2v0.3 fade q 0.002 0.3 0.28
+sx -m -v 0.9 "$tmp/clunk_l.wav" -v 0.5 "$tmp/clunk_h.wav" -v 0.25 "$tmp/clunk_r.wav" "$tmp/clunk.wav"
+place "$tmp/stops.wav" 2.2 "1.1 1.28 1.46 1.64 1.82" "$tmp/clunk.wav"
+mixdown slot_sfx_1 -2 -- "$tmp/whirr.wav" 0.35 "$tmp/tick_r.wav" 0.12 "$tmp/stops.wav" 1
+
+# slot_sfx_2: an ordinary win: a quick run up a bright bell, coins after it.
+notes "$tmp/win_b.wav" 0.9 pluck 70 "C6 E6 G6 C7 E7" "0.7 0.7 0.75 0.8 0.9"
+place "$tmp/win_c.wav" 1.3 "0.38 0.5 0.62" "$tmp/ting2.wav"
+mixdown slot_sfx_2 -3 reverb 30 50 50 fade t 0 1.3 0.3 -- "$tmp/win_b.wav" 1 "$tmp/win_c.wav" 0.5
+
+# slot_sfx_3: a big win, a jackpot or free spins: a brass-like fanfare
+# (sawtooth chords, filtered) rising over two bars into a held chord, with a
+# shower of coins through it.
+notes "$tmp/fan_1.wav" 0.35 sawtooth 160 "G4 C5 E5 G5" "0.6 0.6 0.7 0.8" lowpass 2800 fade q 0.01 -0 0.1
+notes "$tmp/fan_2.wav" 1.6 sawtooth 0 "C5 E5 G5 C6" "0.5 0.5 0.55 0.6" lowpass 3200 tremolo 6 15 fade q 0.02 -0 0.9
+place "$tmp/fan_2p.wav" 2.8 "0.68" "$tmp/fan_2.wav"
+place "$tmp/fan_1p.wav" 2.8 "0" "$tmp/fan_1.wav"
+place "$tmp/shower.wav" 2.8 "0.7 0.82 0.9 1.01 1.13 1.22 1.35 1.44 1.58 1.7 1.86 2.0" "$tmp/ting1.wav"
+mixdown slot_sfx_3 -1.5 reverb 40 50 70 fade t 0 2.8 0.6 -- \
+  "$tmp/fan_1p.wav" 0.8 "$tmp/fan_2p.wav" 0.9 "$tmp/shower.wav" 0.35
+
 }
 
 ########################################################################
@@ -395,10 +433,48 @@ loopdown dt_music -3 24 reverb 40 50 70 15 -- \
 
 }
 
-# The three parts share nothing but the output folder, so they run side by
+########################################################################
+# Slots music: a 16 s loop, 120 bpm, 8 bars of 2 s, in C major. Bright
+# plucked arpeggios and a bell answer over a bouncing bass and a light
+# kick and hat, I-vi-IV-V twice, so the loop falls back onto C.
+########################################################################
+slot_music() {
+
+SL_ARP=("C5 E5 G5 E5 C6 G5 E5 G5" "A4 C5 E5 C5 A5 E5 C5 E5" "F4 A4 C5 A4 F5 C5 A4 C5" "G4 B4 D5 B4 G5 D5 B4 D5")
+SL_BELL=("- - - - E6 - G6 -" "- - - - C6 - E6 -" "- - - - A5 - C6 -" "- - - - B5 - D6 -")
+SL_BASS=(C3 A2 F2 G2)
+arp=() bell=() bass=() drums=()
+gen "$tmp/kick.wav" synth 0.3 sine 110:45 fade q 0.002 0.3 0.25
+gen "$tmp/hat.wav" synth 0.05 whitenoise highpass 7000 fade q 0.001 0.05 0.045
+place "$tmp/s_kick.wav" 2.5 "0 0.5 1.0 1.5" "$tmp/kick.wav"
+place "$tmp/s_hat.wav" 2.5 "0.25 0.75 1.25 1.75" "$tmp/hat.wav"
+sx -m -v 0.8 "$tmp/s_kick.wav" -v 0.35 "$tmp/s_hat.wav" "$tmp/s_drum.wav"
+for b in 0 1 2 3 4 5 6 7; do
+  c=$((b % 4))
+  notes "$tmp/arp_$b.wav" 0.5 pluck $EIGHTH "${SL_ARP[$c]}" "0.8 0.6 0.7 0.6 0.8 0.6 0.7 0.6" \
+    highpass 200 fade q 0.002 -0 0.2
+  arp+=("$tmp/arp_$b.wav")
+  notes "$tmp/bell_$b.wav" 0.9 sine $EIGHTH "${SL_BELL[$c]}" "0.5 0.5" fade q 0.002 -0 0.7
+  bell+=("$tmp/bell_$b.wav")
+  r=${SL_BASS[$c]}
+  notes "$tmp/bass_$b.wav" 0.4 pluck $EIGHTH "$r - $r $r - $r $r -" "0.9 0.6 0.8 0.7 0.6" lowpass 700 fade q 0.002 -0 0.1
+  bass+=("$tmp/bass_$b.wav")
+  drums+=("$tmp/s_drum.wav")
+done
+ola "$tmp/m_arp.wav" $BAR 16 "${arp[@]}"
+ola "$tmp/m_bell.wav" $BAR 16 "${bell[@]}"
+ola "$tmp/m_bass.wav" $BAR 16 "${bass[@]}"
+ola "$tmp/m_drum.wav" $BAR 16 "${drums[@]}"
+for f in m_arp m_bell m_bass m_drum; do sx "$tmp/$f.wav" "$tmp/${f}n.wav" gain -n -1; done
+loopdown slot_music -3 16 reverb 30 50 60 15 -- \
+  "$tmp/m_arpn.wav" 0.4 "$tmp/m_belln.wav" 0.22 "$tmp/m_bassn.wav" 0.4 "$tmp/m_drumn.wav" 0.3
+
+}
+
+# The four parts share nothing but the output folder, so they run side by
 # side, each in its own scratch folder.
 pids=()
-for part in effects lobby_music dt_music; do
+for part in effects lobby_music dt_music slot_music; do
   ( tmp=$tmp/$part; mkdir -p "$tmp"; "$part" ) &
   pids+=($!)
 done

@@ -1,6 +1,7 @@
 #include "app/app_modules.h"
 
 #include "games/dragon_tiger/dt_module.h"
+#include "games/slots/slot_module.h"
 #include "lobby/lobby.h"
 #include "lobby/mail/mail_module.h"
 #include "lobby/noty_popup/noty_popup.h"
@@ -43,6 +44,7 @@ void RegisterModules() {
     modules::Add(lobby::RecordsModule());
 
     modules::Add(dragon_tiger::Module());
+    modules::Add(slots::Module());
 }
 
 }  // namespace app

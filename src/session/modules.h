@@ -28,7 +28,12 @@ inline constexpr const char* kLobby = "Dashboard";
 using Handler = std::function<bool(const Json& data)>;
 struct Route {
     std::string event;
-    Handler handler;
+    Handler handler;  // empty: the row keeps its own action
+    // The answer says "err" true: called with the whole answer ("msg" says
+    // why) after the row's error toast, if it has one. A row whose table
+    // entry names no error header reads "err" only when a module gives it
+    // this (a refused request the screen must recover from).
+    Handler refused = {};
 };
 
 // A handler that calls a controller through its static Inst.

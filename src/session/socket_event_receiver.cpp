@@ -230,9 +230,15 @@ SocketEventReceiver::SocketEventReceiver() : routes(RoutingTable()) {
     // The modules' handlers take the place of their rows' actions; a game's
     // run only while its scene is the active one.
     for (const modules::Scene& scene : modules::Scenes())
-        for (const modules::Route& r : scene.routes) Bind(r.event, InScene(scene.name, Run(r.handler)));
+        for (const modules::Route& r : scene.routes) {
+            if (r.handler) Bind(r.event, InScene(scene.name, Run(r.handler)));
+            if (r.refused) BindRefused(r.event, InScene(scene.name, Run(r.refused)));
+        }
     for (const modules::Screen& screen : modules::Screens())
-        for (const modules::Route& r : screen.routes) Bind(r.event, Run(r.handler));
+        for (const modules::Route& r : screen.routes) {
+            if (r.handler) Bind(r.event, Run(r.handler));
+            if (r.refused) BindRefused(r.event, Run(r.refused));
+        }
 }
 
 void SocketEventReceiver::Bind(const std::string& event, Action action) {
@@ -242,6 +248,15 @@ void SocketEventReceiver::Bind(const std::string& event, Action action) {
         return;
     }
     routes[it->second].action = std::move(action);
+}
+
+void SocketEventReceiver::BindRefused(const std::string& event, Action action) {
+    auto it = index_.find(event);
+    if (it == index_.end()) {
+        tv::log::Line("routing: no row for " + event + ": refusal handler not bound");
+        return;
+    }
+    routes[it->second].refused = std::move(action);
 }
 
 std::vector<std::string> SocketEventReceiver::UnknownEvents() {
@@ -303,11 +318,12 @@ void SocketEventReceiver::ReceiveData(const jv::Doc& doc) {
         tv::log::Line("event " + en + " is not handled");
         return;
     }
-    if (!route->errorHeader.empty()) {
+    if (!route->errorHeader.empty() || route->refused) {
         // An answer that says nothing about an error is not one.
         bool err = jv::Member(envelope, "err") && jv::Bool(envelope, "err", en).value_or(false);
         if (err) {
-            Toast(route->errorHeader, jv::StrOr(envelope, "msg"));
+            if (!route->errorHeader.empty()) Toast(route->errorHeader, jv::StrOr(envelope, "msg"));
+            if (route->refused) Refused(*route, envelope);
             return;
         }
     }
@@ -325,6 +341,14 @@ void SocketEventReceiver::ReceiveData(const jv::Doc& doc) {
         // Handlers read through the value helpers and should never throw;
         // if one does, the event is lost, not the client.
         tv::log::Line(en + ": handler failed: " + e.what());
+    }
+}
+
+void SocketEventReceiver::Refused(const Route& r, const jv::Ref& envelope) {
+    try {
+        r.refused(*this, r, envelope);
+    } catch (const std::exception& e) {
+        tv::log::Line(r.event + ": refusal handler failed: " + e.what());
     }
 }
 

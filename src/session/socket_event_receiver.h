@@ -42,6 +42,9 @@ public:
         std::string owner;        // who handles it: a screen class, a scene, or "session"
         Action action;            // empty: nothing happens on success
         bool logData = false;     // the event's data is written to the log before it is handled
+        // "err" true: called with the whole answer, after the toast of the
+        // error header if there is one (a module's modules::Route::refused).
+        Action refused = {};
     };
 
     static SocketEventReceiver* Inst;
@@ -64,6 +67,8 @@ public:
     const Route* Find(const std::string& event) const;
     // Gives a row a new action (tests; the modules' handlers at construction).
     void Bind(const std::string& event, Action action);
+    // Gives a row what it does when the answer is a refusal ("err" true).
+    void BindRefused(const std::string& event, Action action);
     // What the registered modules bind that the table does not hold ("Crash
     // binds CRASH_FOO"); the session refuses to start with any.
     static std::vector<std::string> UnknownEvents();
@@ -85,6 +90,7 @@ public:
 
 private:
     void Reindex();
+    void Refused(const Route& r, const jv::Ref& envelope);
     std::unordered_map<std::string, size_t> index_;
     tv::Subscription sub_;
 };

@@ -1,6 +1,7 @@
 #include "support/modules.h"
 
 #include "games/dragon_tiger/dt_module.h"
+#include "games/slots/slot_module.h"
 #include "lobby/lobby.h"
 #include "lobby/mail/mail_module.h"
 #include "lobby/noty_popup/noty_popup.h"
@@ -66,13 +67,7 @@ void RegisterEmptyGames() {
     crash.tile = {5, "Tile_Crash", "lobby/tile_crash.svg"};
     crash.showsWallet = true;
     empty(crash);
-    modules::Scene slots;
-    slots.name = "SlotMachin";
-    slots.buildIndex = 6;
-    slots.title = "Slots";
-    slots.tile = {6, "PLAY_GAME_6", "lobby/tile_slots.svg"};
-    slots.showsWallet = true;
-    empty(slots);
+    empty(slots::Module());
 }
 
 }  // namespace tvtest

@@ -83,6 +83,17 @@ bool IsUnder(const Node* child, const Node* ancestor) {
     return false;
 }
 
+// A press at the node's centre must reach this button (or what holds it),
+// not something drawn over it; waits for that up to the default timeout.
+bool Reachable(Automation& a, Automation::Step& s, Node* n) {
+    if (!Until(s, a.defaultTimeout, Automation::IsShown(n), s.line->args[1] + " not shown")) return false;
+    Node* hit = InputSys().ButtonAt(n->WorldPosition(), {Scenes().ActiveRoot(), Scenes().Persistent()});
+    if (hit && (IsUnder(hit, n) || IsUnder(n, hit))) return true;
+    if (s.elapsed >= a.defaultTimeout)
+        s.error = s.line->args[1] + " is covered by " + (hit ? hit->Path() : std::string("nothing clickable"));
+    return false;
+}
+
 void Press(Automation& a, Node* n, InputEvent::Kind kind) {
     if (!a.events) return;
     a.events->push_back(InputEvent{kind, n->WorldPosition(), {}});
@@ -117,15 +128,7 @@ Automation::Automation() {
         [](Automation& a, Step& s) {
             Node* n = a.FindNode(s.line->args[1]);
             if (s.phase == 0) {
-                if (!Until(s, a.defaultTimeout, IsShown(n), s.line->args[1] + " not shown")) return false;
-                // The tap must reach this button, not something drawn over it.
-                Node* hit = InputSys().ButtonAt(n->WorldPosition(), {Scenes().ActiveRoot(), Scenes().Persistent()});
-                if (!hit || !(IsUnder(hit, n) || IsUnder(n, hit))) {
-                    if (s.elapsed < a.defaultTimeout) return false;
-                    s.error =
-                        s.line->args[1] + " is covered by " + (hit ? hit->Path() : std::string("nothing clickable"));
-                    return false;
-                }
+                if (!Reachable(a, s, n)) return false;
                 Press(a, n, InputEvent::Kind::PointerDown);
                 s.phase = 1;
                 return false;
@@ -145,7 +148,7 @@ Automation::Automation() {
         [](Automation& a, Step& s) {
             Node* n = a.FindNode(s.line->args[1]);
             if (s.phase == 0) {
-                if (!Until(s, a.defaultTimeout, IsShown(n), s.line->args[1] + " not shown")) return false;
+                if (!Reachable(a, s, n)) return false;
                 Press(a, n, InputEvent::Kind::PointerDown);
                 s.phase = 1;
                 s.mark = s.elapsed;

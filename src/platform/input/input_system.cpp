@@ -77,6 +77,9 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
     using K = InputEvent::Kind;
     switch (e.kind) {
         case K::PointerDown: {
+            pointer_.held = true;
+            pointer_.pos = e.pos;
+            ++pointer_.downs;
             Node* hit = HitTest(e.pos, roots);
             downPos_ = lastPos_ = e.pos;
             dragMoved_ = false;
@@ -91,6 +94,7 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
             break;
         }
         case K::PointerMove: {
+            pointer_.pos = e.pos;
             Vec2 d = e.pos - lastPos_;
             lastPos_ = e.pos;
             if (dragging_ && dragging_->scroll) {
@@ -101,6 +105,9 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
             break;
         }
         case K::PointerUp: {
+            pointer_.held = false;
+            pointer_.pos = e.pos;
+            ++pointer_.ups;
             Node* was = pressed_;
             pressed_ = nullptr;
             dragging_ = nullptr;

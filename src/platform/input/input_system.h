@@ -3,6 +3,7 @@
 // the topmost node that takes input (a button, an input field, a scroll view
 // or a picture marked as a raycast target); the nearest handler at or above
 // it gets the event.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,16 @@
 #include "platform/scene/node.h"
 
 namespace tv {
+
+// The primary pointer as the frame's behaviours find it: whether it is held,
+// where it is, and how many presses and releases it has had. A behaviour
+// that keeps the counts it saw last knows whether the pointer went down or
+// up since (a press and its release in one frame count both).
+struct PointerState {
+    bool held = false;
+    Vec2 pos;
+    uint64_t downs = 0, ups = 0;
+};
 
 class InputSystem {
 public:
@@ -27,6 +38,8 @@ public:
     void RemoveBackHandler(int id);
     void Back();
 
+    const PointerState& Pointer() const { return pointer_; }
+
     // Pause / resume of the app (window minimised, focus lost and regained).
     std::vector<std::function<void(bool paused)>> onPause;
 
@@ -38,6 +51,7 @@ public:
     bool quitRequested = false;
 
 private:
+    PointerState pointer_;
     Node* pressed_ = nullptr;   // button under the pointer at down
     Node* dragging_ = nullptr;  // scroll view being dragged
     Vec2 downPos_, lastPos_;

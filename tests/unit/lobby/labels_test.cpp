@@ -92,6 +92,21 @@ const Expected kTable[] = {
     {"Spinner_Records", "TxtHeader", "SPIN RECORDS"},
     {"DailyBonus", "TxtHeader", "DAILY BONUS"},
     {"Notice", "TxtHeader", "NOTICE"},
+    {"Slot_UI_Manager", "Txt_Lines_Caption", "LINES"},
+    {"Slot_UI_Manager", "Txt_Bet_Caption", "BET"},
+    {"Slot_UI_Manager", "Txt_TotalBet_Caption", "TOTAL BET"},
+    {"Slot_UI_Manager", "Txt_Win_Caption", "WIN"},
+    {"Slot_UI_Manager", "Txt_Max", "MAX BET"},
+    {"Slot_UI_Manager", "Txt_Lucky_Caption", "LUCKY PLAYER"},
+    {"Slot_UI_Manager", "Txt_Spin_Hint", "HOLD: AUTO"},
+    {"Slot_UI_Manager", "Txt_Stop_Hint", "AUTO SPIN"},
+    {"Slot_LuckyPlayer", "TxtHeader", "LUCKY PLAYERS"},
+    {"Slot_LuckyPlayer", "lbl_New", "NEW"},
+    {"Slot_LuckyPlayer", "lbl_History", "HISTORY"},
+    {"Slot_Exit_Popup", "TxtHeader", "LEAVE SLOTS"},
+    {"Slot_Exit_Popup", "Txt_Message", "Leave the machine and go back to the lobby?"},
+    {"Slot_Exit_Popup", "Txt_Yes", "LEAVE"},
+    {"Slot_Exit_Popup", "Txt_Stay", "STAY"},
 };
 
 // The first letter beyond ASCII, decoded from UTF-8 (0 when there is none).

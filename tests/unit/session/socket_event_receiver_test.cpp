@@ -274,6 +274,35 @@ TEST(DispatcherModules, HandlersBindToTheirRowsAndGamesOnlyInTheirScene) {
     EXPECT_EQ(gameCalls, 1);
 }
 
+// A refusal reaches the module that bound one, after the row's toast when the
+// row has a header, and the success handler never hears of it; rows with
+// no refusal handler read "err" only when they have a header.
+TEST(DispatcherModules, RefusalsReachTheModuleThatRecoversFromThem) {
+    tvtest::LoginFixture f;
+    std::vector<std::string> heard;
+    modules::Scene game;
+    game.name = "SlotMachin";
+    auto note = [&heard](std::string what) {
+        return [&heard, what](const Json& d) {
+            heard.push_back(what + ":" + jv::StrOr(d, "msg"));
+            return true;
+        };
+    };
+    game.routes = {{"SLOT_START_SPIN", note("ok"), note("refused")},
+                   {"SLOT_PLACE_BET", {}, note("bet refused")},
+                   {"SLOT_LUCKY_PLAYER", note("lucky")}};
+    modules::Add(game);
+    SocketEventReceiver bound;
+    f.Goto("SlotMachin");
+    bound.ReceiveData(Json::parse(R"({"en":"SLOT_START_SPIN","data":{},"err":true,"msg":"Insufficient balance"})"));
+    bound.ReceiveData(Json::parse(R"({"en":"SLOT_START_SPIN","data":{},"err":false})"));
+    bound.ReceiveData(Json::parse(R"({"en":"SLOT_PLACE_BET","data":{},"err":true,"msg":"No bet"})"));
+    EXPECT_EQ(CommenMSG::Inst->txtHeader->Txt().text, "PLACE BET ERROR");
+    bound.ReceiveData(Json::parse(R"({"en":"SLOT_LUCKY_PLAYER","data":{"msg":"x"},"err":true})"));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"refused:Insufficient balance", "ok:", "bet refused:No bet", "lucky:x"}));
+}
+
 TEST(DispatcherModules, AHandlerForAnEventTheTableDoesNotHoldStopsTheStart) {
     tvtest::LoginFixture f;
     modules::Scene game;

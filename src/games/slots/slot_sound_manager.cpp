@@ -1,0 +1,3 @@
+#include "games/slots/slot_sound_manager.h"
+
+Slot_SoundManager::Slot_SoundManager() : Named(gamekit::SoundPolicy{"Slot_SoundManager", false}) {}
