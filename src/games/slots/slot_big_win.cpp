@@ -1,10 +1,13 @@
 #include "games/slots/slot_big_win.h"
 
+#include <algorithm>
+
 #include "games/common/sound_manager.h"
 #include "games/slots/slot_manager.h"
 #include "games/slots/slot_sound_manager.h"
 #include "games/slots/slot_ui_manager.h"
 #include "games/slots/slot_assets.h"
+#include "games/slots/slot_data.h"
 #include "platform/json/value.h"
 #include "ui/popup.h"
 
@@ -49,15 +52,25 @@ void Slot_BigWin::Open_BigWin_SC(const Json& data) {
     }
 
     Slot_UI_Manager* ui = Slot_UI_Manager::Inst;
-    for (size_t i = 0; i < infos->size() && i < BigList_Items.size(); ++i) {
+    // The entries shown sit in the middle of the banner.
+    const size_t shown = std::min(infos->size(), BigList_Items.size());
+    if (itemGap_ < 0)
+        itemGap_ = BigList_Items.size() > 1 && BigList_Items[0] && BigList_Items[1]
+                       ? BigList_Items[1]->node->position.x - BigList_Items[0]->node->position.x
+                       : 0.f;
+    for (size_t i = 0; i < shown; ++i)
+        if (BigList_Items[i])
+            BigList_Items[i]->node->position.x =
+                (static_cast<float>(i) - static_cast<float>(shown - 1) * 0.5f) * itemGap_;
+    for (size_t i = 0; i < shown; ++i) {
         Slot_Big_Items* item = BigList_Items[i];
         if (!item) continue;
         const Json& entry = (*infos)[i];
         item->node->Show();
-        if (item->TxtPrice) item->TxtPrice->Txt().text = jv::Str(entry, "reward", kWhere).value_or("");
+        if (item->TxtPrice) item->TxtPrice->Txt().text = slot_data::Shown(entry, "reward", kWhere).value_or("");
         if (sm) sm->TotalWon_Chips += jv::Money(entry, "win_amount", kWhere).value_or(0);
         if (ui && sm) ui->SET_TOTAL_WON(sm->TotalWon_Chips);
-        const std::string symbol = jv::Str(entry, "item", kWhere).value_or("");
+        const std::string symbol = slot_data::Shown(entry, "item", kWhere).value_or("");
         if (item->IMG_Result && ui)
             for (const std::string& s : ui->All_Item_Sprite)
                 if (slot_assets::NameOf(s) == symbol) item->IMG_Result->Img().sprite = s;

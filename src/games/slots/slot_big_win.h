@@ -42,6 +42,7 @@ public:
 
 private:
     void Coins(tv::Node* effect);
+    float itemGap_ = -1;  // between two entries, as laid out
 };
 
 class Slot_FreeSpin : public tv::Behaviour {

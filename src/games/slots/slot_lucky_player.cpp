@@ -2,6 +2,7 @@
 
 #include "games/common/server.h"
 #include "games/common/sound_manager.h"
+#include "games/slots/slot_data.h"
 #include "games/slots/slot_sound_manager.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
@@ -34,9 +35,9 @@ void Slot_PFB_BigWin_List::SET_DATA(const Json& user, int no, const std::vector<
         }
     }
     SetText(Txt_No, std::to_string(no + 1));
-    SetText(Txt_Name, jv::Str(user, "user_name", kWhere).value_or(""));
-    SetText(Txt_Date_time, jv::Str(user, "createdAt", kWhere).value_or(""));
-    SetText(Txt_Chips, jv::Str(user, "amount", kWhere).value_or(""));
+    SetText(Txt_Name, slot_data::Shown(user, "user_name", kWhere).value_or(""));
+    SetText(Txt_Date_time, slot_data::Shown(user, "createdAt", kWhere).value_or(""));
+    SetText(Txt_Chips, slot_data::Shown(user, "amount", kWhere).value_or(""));
     if (OBJ_BigWin) OBJ_BigWin->Img().sprite = jv::StrOr(user, "result_card") == "big_winner" ? SP_BigWin : SP_Jackpot;
 }
 

@@ -3,6 +3,7 @@
 #include "games/common/server.h"
 #include "games/common/sound_manager.h"
 #include "games/slots/slot_big_win.h"
+#include "games/slots/slot_data.h"
 #include "games/slots/slot_sound_manager.h"
 #include "games/slots/slot_spin_handler.h"
 #include "games/slots/slot_ui_manager.h"
@@ -58,12 +59,12 @@ bool Slot_Manager::AutoSpinning() const { return Auto_Spin_Button && Auto_Spin_B
 void Slot_Manager::JOIN_OLD_GAME(const Json& data) {
     static constexpr const char* kWhere = "SLOT_GAME_INFO";
     Slot_UI_Manager* ui = Slot_UI_Manager::Inst;
-    if (auto id = jv::Str(data, "_id", kWhere)) GameID = *id;
+    if (auto id = slot_data::Shown(data, "_id", kWhere)) GameID = *id;
     if (ui && ui->TxtGameID) ui->TxtGameID->Txt().text = GameID;
     if (ui) {
-        if (auto jackpot = jv::Str(data, "collected_jackpot_amount", kWhere); jackpot && ui->Txt_Jackpot)
+        if (auto jackpot = slot_data::Shown(data, "collected_jackpot_amount", kWhere); jackpot && ui->Txt_Jackpot)
             ui->Txt_Jackpot->Txt().text = *jackpot;
-        if (auto lucky = jv::Str(data, "luck_user_name", kWhere); lucky && ui->Txt_LuckyPlayerName)
+        if (auto lucky = slot_data::Shown(data, "luck_user_name", kWhere); lucky && ui->Txt_LuckyPlayerName)
             ui->Txt_LuckyPlayerName->Txt().text = *lucky;
         if (auto list = jv::Arr(data, "bet_list", kWhere)) ui->SET_BET_LIST_DATA(*list);
         ui->SET_USER_DATA(data);

@@ -5,6 +5,7 @@
 
 #include "games/common/sound_manager.h"
 #include "games/slots/slot_assets.h"
+#include "games/slots/slot_data.h"
 #include "games/slots/slot_sound_manager.h"
 #include "games/slots/slot_spin_handler.h"
 #include "platform/json/value.h"
@@ -154,18 +155,19 @@ void Slot_UI_Manager::SET_USER_DATA(const Json& data) {
     static constexpr const char* kWhere = "SLOT_GAME_INFO user_info";
     auto info = jv::Obj(data, "user_info", kWhere);
     if (!info) return;
-    if (auto name = jv::Str(*info, "user_name", kWhere)) SetText(Txt_UserName, *name);
+    if (auto name = slot_data::Shown(*info, "user_name", kWhere)) SetText(Txt_UserName, *name);
     if (auto wallet = jv::Money(*info, "wallet", kWhere)) SET_WALLET(*wallet);
-    if (auto url = jv::Str(*info, "profile_url", kWhere); url && User_Pic) User_Pic->LoadIMG(*url, false, false);
+    if (auto url = slot_data::Shown(*info, "profile_url", kWhere); url && User_Pic)
+        User_Pic->LoadIMG(*url, false, false);
 }
 
 void Slot_UI_Manager::Update_JACKPOT(const Json& data) {
-    if (auto amount = jv::Str(data, "collected_jackpot_amount", "SLOT_JACKPOT_AMOUNT_UPDATE"))
+    if (auto amount = slot_data::Shown(data, "collected_jackpot_amount", "SLOT_JACKPOT_AMOUNT_UPDATE"))
         SetText(Txt_Jackpot, *amount);
 }
 
 void Slot_UI_Manager::SET_LUCKY_PLAYER(const Json& data) {
-    if (auto name = jv::Str(data, "user_name", "SLOT_LUCKY_PLAYER")) SetText(Txt_LuckyPlayerName, *name);
+    if (auto name = slot_data::Shown(data, "user_name", "SLOT_LUCKY_PLAYER")) SetText(Txt_LuckyPlayerName, *name);
 }
 
 void Slot_UI_Manager::SET_WALLET(double chips) { SetText(TxtChips, jv::FormatN2(chips)); }
@@ -208,17 +210,17 @@ void Slot_UI_Manager::Show_Win_Line(const Json& data) {
     for (auto& line : Line_Glow_LIST)
         for (tv::Node* glow : line)
             if (glow) glow->Img().color = tv::kWhite.WithAlpha(kDimmedGlow);
-    std::vector<int> lit;
-    std::vector<std::string> anywhere;  // what pays off the lines (the scatters)
+    std::vector<std::pair<int, int>> lit;  // line, count
+    std::vector<std::string> anywhere;     // what pays off the lines (the scatters)
     for (const Json& entry : *infos) {
         const int line = jv::Int(entry, "line", kWhere).value_or(0);
         const int count = jv::Int(entry, "count", kWhere).value_or(0);
-        const std::string item = jv::Str(entry, "item", kWhere).value_or("");
+        const std::string item = slot_data::Shown(entry, "item", kWhere).value_or("");
         if (line >= 1 && line <= static_cast<int>(Line_OBJ.size()) && Line_OBJ[static_cast<size_t>(line - 1)])
             Line_OBJ[static_cast<size_t>(line - 1)]->SetActive(true);
         START_BOX_ANIM(line, count, item);
         if (line >= 1 && line <= slot_lines::kLines)
-            lit.push_back(line);
+            lit.push_back({line, count});
         else if (!item.empty())
             anywhere.push_back(item);
     }
@@ -227,31 +229,49 @@ void Slot_UI_Manager::Show_Win_Line(const Json& data) {
 
 void Slot_UI_Manager::START_BOX_ANIM(int line, int count, const std::string& item) {
     if (count < 1 || line < 1 || line > static_cast<int>(Line_Glow_LIST.size())) return;
-    std::string glowSprite;
-    for (const std::string& s : All_Item_Sprite_Glow)
-        if (slot_assets::NameOf(s) == item) glowSprite = s;
-    if (glowSprite.empty()) {
+    auto glowOf = [this](const std::string& symbol) {
+        for (const std::string& s : All_Item_Sprite_Glow)
+            if (slot_assets::NameOf(s) == symbol) return s;
+        return std::string();
+    };
+    const std::string itemGlow = glowOf(item);
+    if (itemGlow.empty()) {
         tv::log::Line("Slot_UI_Manager: no glowing picture for \"" + item + "\"");
         return;
     }
-    for (tv::Node* glow : Line_Glow_LIST[static_cast<size_t>(line - 1)]) {
+    // The symbols that made the win light up, each as itself (a wild as a
+    // wild): the first `count` cells of the line, the rest of it stays as
+    // the reels show it.
+    const auto& glows = Line_Glow_LIST[static_cast<size_t>(line - 1)];
+    const int lit = std::min(count, static_cast<int>(glows.size()));
+    Slot_Spin_Handler* cells = Slot_Spin_Handler::Inst;
+    for (int reel = 0; reel < lit; ++reel) {
+        tv::Node* glow = glows[static_cast<size_t>(reel)];
         if (!glow || !glow->active()) continue;
-        glow->Img().sprite = glowSprite;
+        std::string sprite = itemGlow;
+        const size_t cell = static_cast<size_t>(slot_lines::Cell(line, reel));
+        if (cells && reel < slot_lines::kReels && cell < cells->All_Item_Images_List.size() &&
+            !cells->All_Item_Images_List[cell].empty()) {
+            const std::string own = glowOf(slot_assets::NameOf(cells->All_Item_Images_List[cell][0]->Img().sprite));
+            if (!own.empty()) sprite = own;
+        }
+        glow->Img().sprite = sprite;
         glow->Img().enabled = true;
         glow->Anim().Play(*glow, "Admin_Scale");
         glow->Img().color = tv::kWhite;
     }
 }
 
-// The reels' cells off every lit line go dark, so the lit lines stand out;
-// symbols that pay wherever they stand stay bright.
-void Slot_UI_Manager::DimCells(const std::vector<int>& litLines, const std::vector<std::string>& litItems) {
+// The reels' cells that made no win go dark, so the winning symbols stand
+// out; symbols that pay wherever they stand stay bright.
+void Slot_UI_Manager::DimCells(const std::vector<std::pair<int, int>>& litLines,
+                               const std::vector<std::string>& litItems) {
     Slot_Spin_Handler* cells = Slot_Spin_Handler::Inst;
     if (!cells) return;
     const bool dimming = !litLines.empty() || !litItems.empty();
     std::array<bool, Slot_Spin_Handler::kCells> bright{};
-    for (int line : litLines)
-        for (int reel = 0; reel < slot_lines::kReels; ++reel)
+    for (auto [line, count] : litLines)
+        for (int reel = 0; reel < std::min(count, slot_lines::kReels); ++reel)
             bright[static_cast<size_t>(slot_lines::Cell(line, reel))] = true;
     for (size_t c = 0; c < cells->All_Item_Images_List.size() && c < bright.size(); ++c)
         for (tv::Node* image : cells->All_Item_Images_List[c]) {

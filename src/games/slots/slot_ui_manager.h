@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/json/json.h"
@@ -95,6 +96,6 @@ private:
     // The bet list's entry at Bet_Index, kept inside the list (a shorter
     // list may have come since the index was chosen).
     const std::string& BetShown();
-    void DimCells(const std::vector<int>& litLines, const std::vector<std::string>& litItems);
+    void DimCells(const std::vector<std::pair<int, int>>& litLines, const std::vector<std::string>& litItems);
     bool enabledOnce_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation/automation.h"
+#include "platform/timer/scheduler.h"
 #include "support/fixture.h"
 
 namespace {
@@ -27,6 +28,14 @@ struct Scripted : tvtest::Fixture {
             };
             tv::Node* field = tv::MakeNode(&root, "Input_Name", {0, -100}, {300, 60});
             field->Input().characterLimit = 5;
+            // A control that reads the pointer itself, as a held spin control does.
+            tv::Node* hold = tv::MakeNode(&root, "BTN_HOLD", {300, 100}, {120, 120});
+            hold->Btn().onDown = [this] { downAt = tv::Sched().sceneNow(); };
+            hold->Btn().onUp = [this] { heldFor = tv::Sched().sceneNow() - downAt; };
+            tv::Node* cover = tv::MakeNode(&root, "Cover", {-300, 100}, {200, 200});
+            cover->Btn();
+            tv::MakeNode(&root, "BTN_UNDER", {-300, 100}, {100, 100})->Btn();
+            cover->SetAsLastSibling();
         });
         rt->scenes.Load("Splace");
     }
@@ -43,6 +52,7 @@ struct Scripted : tvtest::Fixture {
         return a.status();
     }
     int clicks = 0;
+    double downAt = -1, heldFor = -1;
 };
 
 TEST(Automation, TapsGoThroughTheInputPathAndExpectationsWait) {
@@ -57,6 +67,26 @@ TEST(Automation, TapsGoThroughTheInputPathAndExpectationsWait) {
                "expect-text Input_Name abcde\n"));
     EXPECT_EQ(f.Run(a, 5), tv::Automation::Status::Passed) << a.message();
     EXPECT_EQ(f.clicks, 1);
+}
+
+TEST(Automation, AHoldPressesThroughTheInputPathForItsTimeAndOnlyWhatAFingerReaches) {
+    Scripted f;
+    tv::Automation a;
+    ASSERT_TRUE(a.Load("wait-scene Splace\nhold BTN_HOLD 1.2\n"));
+    EXPECT_EQ(f.Run(a, 5), tv::Automation::Status::Passed) << a.message();
+    EXPECT_NEAR(f.heldFor, 1.2, 0.05);
+    const tv::PointerState& p = f.rt->input.Pointer();
+    EXPECT_EQ(p.downs, 1u);
+    EXPECT_EQ(p.ups, 1u);
+    EXPECT_FALSE(p.held);
+
+    // Something drawn over the button takes the press: the hold fails, naming it.
+    tv::Automation covered;
+    covered.defaultTimeout = 0.5;
+    ASSERT_TRUE(covered.Load("hold BTN_UNDER 1\n"));
+    EXPECT_EQ(f.Run(covered, 3), tv::Automation::Status::Failed);
+    EXPECT_NE(covered.message().find("covered by"), std::string::npos) << covered.message();
+    EXPECT_EQ(f.rt->input.Pointer().downs, 1u);
 }
 
 TEST(Automation, AFailedExpectationNamesItsLine) {

@@ -75,6 +75,7 @@ struct SlotFixture : tvtest::Fixture {
         tv::Node* s = persistent->Add("Session");
         gs = s->AddBehaviour<GS>();
         gs->_userData.Id = "me";
+        gs->_userData.Chips = 10000;  // the login's balance
         s->AddBehaviour<Config>(ServerType::Local, ConnectionType::WebSocket, "1.5");
         handler = s->AddBehaviour<SocketHandler>();
         auto fake = std::make_unique<tvtest::FakeSocket>();

@@ -1,0 +1,165 @@
+// The Slots machine rendered headlessly by the SDL backend at the moments a
+// player sees most: the idle machine, reels spinning, a line win, the big
+// win, the jackpot and free spins banners, and the pop-ups. The pictures
+// are kept under the build folder for a person to look at; the test checks
+// they were produced and are not blank.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/render/sdl_platform.h"
+#include "platform/services.h"
+#include "unit/slots/slot_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using slottest::Best;
+using slottest::LineWin;
+using slottest::Result;
+
+// The unit fixture's machine, drawn by the real renderer.
+struct Screens {
+    tv::SdlPlatform platform;
+    std::unique_ptr<slottest::SlotFixture> f;
+    fs::path out = fs::path(TAVORIN_BINARY_DIR) / "screenshots";
+
+    Screens() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        tv::SdlPlatform::Options o;
+        o.headless = true;
+        o.assetDir = fs::path(TAVORIN_BINARY_DIR) / "assets";
+        EXPECT_TRUE(platform.Init(o));
+        fs::create_directories(out);
+        f = std::make_unique<slottest::SlotFixture>();
+        tv::SetRenderer(&platform.renderer());
+        tv::log::SetQuiet(true);
+    }
+    ~Screens() {
+        f.reset();
+        tv::SetRenderer(nullptr);
+    }
+    std::string Shot(const std::string& name) {
+        const std::string path = (out / (name + ".png")).string();
+        fs::remove(path);
+        for (int i = 0; i < 2; ++i) f->rt->Render(platform.renderer());
+        EXPECT_TRUE(platform.renderer().Screenshot(path));
+        return path;
+    }
+};
+
+void ExpectPicture(const std::string& path) {
+    SCOPED_TRACE(path);
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(px, nullptr);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < px->h; y += 7)
+        for (int x = 0; x < px->w; x += 7)
+            colours.insert(static_cast<const uint32_t*>(px->pixels)[y * px->pitch / 4 + x] & 0xf0f0f0u);
+    SDL_FreeSurface(px);
+    EXPECT_GT(colours.size(), 100u);
+}
+
+std::vector<std::string> Row(std::initializer_list<const char*> top, std::initializer_list<const char*> middle,
+                             std::initializer_list<const char*> bottom) {
+    std::vector<std::string> cells;
+    for (auto row : {top, middle, bottom})
+        for (const char* s : row) cells.push_back(s);
+    return cells;
+}
+
+Json Lucky() {
+    Json list = Json::array();
+    const char* names[] = {"Aarav_07", "Priya Sharma", "Guest100213", "Rohit88", "Meera22", "Kabir Singh", "Ananya"};
+    const char* amounts[] = {"1,025,005.00", "360,000.00", "48,600.00", "27,000.00",
+                             "15,000.00",    "8,050.00",   "4,500.00"};
+    for (int i = 0; i < 7; ++i)
+        list.push_back({{"user_name", names[i]},
+                        {"createdAt", "24 Dec 2026, 1" + std::to_string(i) + ":05"},
+                        {"amount", amounts[i]},
+                        {"result_card", i == 0 ? "jackpot_winner" : "big_winner"}});
+    return list;
+}
+
+TEST(SlotScreens, IdleSpinningLineWinBannersAndPopUps) {
+    Screens s;
+    slottest::SlotFixture& f = *s.f;
+    f.Join();
+    f.Advance(0.5);
+    std::vector<std::string> shots;
+    shots.push_back(s.Shot("slots_idle"));
+
+    // Lines 3 and 7 win: four lemons (with a wild) along the bottom, three on the line that rises from it.
+    const auto lineWin = Row({"cherry", "bell", "bar", "orange", "grapes"}, {"grapes", "bar", "lemon", "bell", "seven"},
+                             {"lemon", "lemon", "wild", "lemon", "watermelon"});
+    f.Res("SLOT_STOP_SPIN",
+          Result(lineWin, Json::array({LineWin(3, 4, "lemon", "200.00", 200), LineWin(7, 3, "lemon", "60.00", 60)})));
+    f.Advance(0.62);
+    shots.push_back(s.Shot("slots_spinning"));
+    f.Advance(1.33);  // 1.95 s: the lines lit, the banner not yet
+    shots.push_back(s.Shot("slots_line_win"));
+    f.Advance(0.5);
+    shots.push_back(s.Shot("slots_win_banner"));
+    f.Advance(3.2);
+
+    // Five sevens: a big win and the jackpot.
+    const auto sevens = Row({"bell", "cherry", "lemon", "grapes", "bar"}, {"seven", "seven", "seven", "seven", "seven"},
+                            {"orange", "bar", "wild", "cherry", "bell"});
+    f.Res("SLOT_STOP_SPIN", Result(sevens,
+                                   Json::array({LineWin(1, 5, "seven", "1,000,000.00", 1000000),
+                                                LineWin(0, 5, "seven", "JACKPOT 25,005.00", 25005)}),
+                                   Best(true, false, true)));
+    f.Res("SLOT_JACKPOT_AMOUNT_UPDATE", {{"collected_jackpot_amount", "50,000.00"}});
+    f.Advance(2.9);
+    shots.push_back(s.Shot("slots_big_win"));
+    f.Advance(2.6);
+
+    // Three scatters: free spins.
+    const auto scatters =
+        Row({"scatter", "cherry", "lemon", "grapes", "bar"}, {"bell", "scatter", "orange", "wild", "seven"},
+            {"orange", "bar", "scatter", "cherry", "bell"});
+    Json free = Result(scatters, Json::array({LineWin(0, 3, "scatter", "360.00", 360)}), Best(false, true, false));
+    free["free_spin_data"] = {{"free_spin_count", 10}};
+    f.Res("SLOT_STOP_SPIN", free);
+    f.Advance(2.8);
+    shots.push_back(s.Shot("slots_free_spins"));
+    f.Advance(3.0);
+
+    f.Press(f.N("BTN_SPIN"), 1.2);
+    f.Advance(0.3);
+    shots.push_back(s.Shot("slots_auto_spin"));
+    f.Tap(f.N("BTN_AutoSpin_Stop"));
+
+    f.Tap(f.N("OPEN_History"));
+    f.Res("SLOT_NEW_LUCKY_USERS", {{"user_list", Lucky()}});
+    f.Advance(0.5);
+    shots.push_back(s.Shot("slots_lucky_players"));
+    f.Tap(f.N("CLOSE_History"));
+    f.Advance(0.4);
+
+    f.Tap(f.N("Open_Manu"));
+    f.Advance(1.1);
+    shots.push_back(s.Shot("slots_menu"));
+    f.Tap(f.N("Rules_Open"));
+    f.Advance(0.5);
+    shots.push_back(s.Shot("slots_rules"));
+    f.Tap(f.N("Rules_Close"));
+    f.Tap(f.N("Close_Manu"));
+    f.Advance(1.1);
+    f.Tap(f.N("Open_Popup"));
+    f.Advance(0.4);
+    shots.push_back(s.Shot("slots_leave"));
+    for (const auto& p : shots) ExpectPicture(p);
+}
+
+}  // namespace
