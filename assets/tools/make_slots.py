@@ -290,12 +290,12 @@ def make_machine():
         d.rect(x, 0, 144, wh, rx=8,
                fill=d.lin([(0, "#8a8a9a"), (0.12, "#f2f2f6"), (0.5, "#ffffff"), (0.88, "#f2f2f6"), (1, "#8a8a9a")], 0, 0, 1, 0))
     d.save(out("reels"))
-    # Over the reels: their roundness, dark at the top and bottom, and a glass glint.
-    d = Doc(ww, wh)
-    d.rect(0, 0, ww, 70, fill=d.lin([(0, "#000000", 0.55), (1, "#000000", 0)], 0, 0, 0, 1))
-    d.rect(0, wh - 70, ww, 70, fill=d.lin([(0, "#000000", 0), (1, "#000000", 0.55)], 0, 0, 0, 1))
-    d.path(f"M0 0H{ww * 0.45}L{ww * 0.3} {wh}H0Z", fill=d.lin([(0, "#ffffff", 0.07), (1, "#ffffff", 0)], 0, 0, 1, 0))
-    d.save(out("reel_shade"))
+    # Over the reels: their roundness, dark at the top and the bottom.
+    for name, stops in (("reel_shade_top", [(0, "#000000", 0.55), (1, "#000000", 0)]),
+                        ("reel_shade_bottom", [(0, "#000000", 0), (1, "#000000", 0.55)])):
+        d = Doc(ww, 70)
+        d.rect(0, 0, ww, 70, fill=d.lin(stops, 0, 0, 0, 1))
+        d.save(out(name))
 
     # The jackpot marquee: a caption band over a dark well for the amount.
     W, H = 480, 110
@@ -402,10 +402,10 @@ def make_machine():
             d.poly(star_pts(x, y, r, r * 0.35, n=4), fill="#fff6c8")
         d.save(out(name))
 
-    # Light behind a big win's title; the client turns it.
-    d = Doc(640, 640)
-    rays(d, 320, 320, 18, 320, "#ffd36b", 0.22)
-    glow(d, 320, 320, 300, 300, "#ffd36b", 0.35)
+    # Light behind a big win's title (the client lets it breathe).
+    d = Doc(640, 340)
+    rays(d, 320, 170, 22, 330, "#ffd36b", 0.2, clip=[(0, 0), (640, 0), (640, 340), (0, 340)])
+    glow(d, 320, 170, 310, 160, "#ffd36b", 0.4)
     d.save(out("rays"))
 
     # The banner's panel, a marquee at the foot of the reels.

@@ -175,7 +175,10 @@ void BuildMachine(Node& root, const Controllers& c) {
     c.anim->Anim_First_OBJ = BuildSpinnerSet(machine, "Anim_First_OBJ", 0, c);
     c.anim->Anim_Second_OBJ = BuildSpinnerSet(machine, "Anim_Second_OBJ", 1, c);
     c.anim->Anim_Second_OBJ->Hide();
-    Pic(machine, "Reel_Shade", {0, 0}, {5 * kCellW, 3 * kCellH}, "reel_shade.svg");
+    // The reels' roundness: dark at their top and bottom (two bands, so the
+    // spinning strips between them are not blended over).
+    Pic(machine, "Reel_Shade_Top", {0, -1.5f * kCellH + 35}, {5 * kCellW, 70}, "reel_shade_top.svg");
+    Pic(machine, "Reel_Shade_Bottom", {0, 1.5f * kCellH - 35}, {5 * kCellW, 70}, "reel_shade_bottom.svg");
     Pic(machine, "Cabinet", {0, 0}, {900, 470}, "machine.svg");
 
     // The line numbers on the side rails, and each line drawn across the

@@ -2,6 +2,7 @@
 // banner with its coins, the lucky players, the slide-in menu with its
 // rules, and the leave dialog.
 #include <array>
+#include <cmath>
 
 #include "games/slots/slot_assets.h"
 #include "games/slots/slot_big_win.h"
@@ -20,11 +21,16 @@ namespace slot_layout {
 namespace {
 constexpr float kCloseSize = 56;
 
-// Turns a picture slowly (the light behind a big win's title).
-class Slot_Turn : public tv::Behaviour {
+// The light behind a big win's title breathes. (Turning it would redraw
+// a rotated picture of half the screen every frame, more than a frame's
+// budget in software.)
+class Slot_Breathe : public tv::Behaviour {
 public:
-    float degreesPerSecond = 24;
-    void Update(float dt) override { node->rotation += degreesPerSecond * dt; }
+    float t = 0;
+    void Update(float dt) override {
+        t += dt;
+        node->alpha = 0.75f + 0.25f * std::sin(t * 4.f);
+    }
 };
 
 Node* Coins(Node* banner, const std::string& name, float rate, float burst, Color tint, float speed) {
@@ -122,7 +128,7 @@ void BuildBigWin(Node& root) {
     auto* bw = banner->AddBehaviour<Slot_BigWin>();
     Node* special = tv::MakeNode(banner, "BigWin_OBJ", {0, -160}, {600, 140});
     special->blocksRaycasts = false;
-    Pic(special, "Rays", {0, 0}, {560, 560}, "rays.svg")->AddBehaviour<Slot_Turn>();
+    Pic(special, "Rays", {0, 0}, {620, 340}, "rays.svg")->AddBehaviour<Slot_Breathe>();
     Pic(banner, "Panel", {0, 0}, {700, 150}, "win_panel.svg");
     special->SetAsLastSibling();
     bw->BigWin_OBJ = special;

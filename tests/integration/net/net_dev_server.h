@@ -30,6 +30,8 @@ public:
     // ws:// or wss:// Socket.IO address of the running server.
     std::string SocketUrl() const;
     std::string StderrText() const;
+    // The server's --data folder (its accounts database).
+    std::string DataDir() const { return dir_ + "/data"; }
 
     // POST to an admin control over plain HTTP; returns the status (0 when
     // the server could not be reached) and fills `answer` with the body.
