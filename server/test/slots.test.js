@@ -154,8 +154,8 @@ test('slot machine', async (t) => {
     assert.deepEqual(info.bet_list, ['10', '20', '50', '100', '200', '500', '1000', '2000']);
     assert.equal(info.collected_jackpot_amount, '50,000.00');
     assert.equal(info.user_info.wallet, 10000);
-    assert.equal(typeof info.luck_user_name, 'string');
-    assert.ok(info.luck_user_name.length > 0, 'a new machine room has its history of lucky players');
+    // No one has been lucky yet (robots are no one).
+    assert.equal(info.luck_user_name, '');
   });
 
   await t.test('a losing spin takes the stake, journalled and settled', async () => {
@@ -197,15 +197,13 @@ test('slot machine', async (t) => {
     assert.equal((await c.next('SLOT_LUCKY_PLAYER')).data.user_name, me.user_name);
     c.send('SLOT_NEW_LUCKY_USERS', '');
     const newest = (await c.next('SLOT_NEW_LUCKY_USERS')).data.user_list;
-    const mine = newest.find((u) => u.user_name === me.user_name);
-    assert.ok(mine, JSON.stringify(newest.slice(0, 3)));
-    assert.equal(mine.result_card, 'jackpot_winner');
-    assert.equal(mine.amount, '1,025,005.00');
+    assert.equal(newest.length, 1);
+    assert.equal(newest[0].user_name, me.user_name);
+    assert.equal(newest[0].result_card, 'jackpot_winner');
+    assert.equal(newest[0].amount, '1,025,005.00');
+    assert.match(newest[0].createdAt, /^\d\d [A-Z][a-z]{2} \d{4}, \d\d:\d\d$/);
     c.send('SLOT_LUCKY_USERS_HISTORY', '');
-    const largest = (await c.next('SLOT_LUCKY_USERS_HISTORY')).data.user_list;
-    assert.equal(largest[0].user_name, me.user_name);
-    const amounts = largest.map((u) => Number(u.amount.replace(/,/g, '')));
-    assert.deepEqual(amounts, [...amounts].sort((a, b) => b - a));
+    assert.deepEqual((await c.next('SLOT_LUCKY_USERS_HISTORY')).data.user_list, newest);
   });
 
   await t.test('refused spins say why on both answers and take nothing', async () => {

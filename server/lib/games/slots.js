@@ -4,7 +4,6 @@ const { RequestError } = require('../realtime');
 const { WalletError } = require('../accounts');
 const { dataObject } = require('../lobby/fields');
 const { recordDate } = require('../lobby/money');
-const { DEFAULT_ROBOT_NAMES } = require('./table');
 const rules = require('./slot_rules');
 
 // The slot machine: every player has a machine of their own (no table, no rounds clock). A spin is
@@ -17,8 +16,8 @@ const rules = require('./slot_rules');
 // spins won by scatters are kept in the database and played out by the server, at the bet of the
 // spin that won them, as soon as the player is at the machine. A jackpot pool grows by 1 % of every
 // real stake and is won with five sevens on a played line ("SLOT_JACKPOT_AMOUNT_UPDATE" tells every
-// player at a machine). Big wins and jackpots make the lucky players' lists; robots spin with
-// pretend chips in the background so the lists live, and never touch the pool.
+// player at a machine). Players' big wins and jackpots make the lucky players' lists (no robots: a
+// robot's win is no one's money, so it is never shown as anyone's luck).
 //
 // Amounts are whole paise in here; the wallet and the journal take rupees with at most two decimals.
 
@@ -33,8 +32,8 @@ const LUCKY_KEEP = 200;
 // for 3 s more; an automatic run waits for both before the next spin. --fast is for tests of the
 // server alone: the client's reels do not hurry, so play against it without --fast.
 const TIMINGS = {
-  normal: { reelMs: 2000, nextMs: 2300, nextAfterWinMs: 5400, freeStartMs: 1500, robotMs: 350 },
-  fast: { reelMs: 100, nextMs: 150, nextAfterWinMs: 200, freeStartMs: 100, robotMs: 50 },
+  normal: { reelMs: 2000, nextMs: 2300, nextAfterWinMs: 5400, freeStartMs: 1500 },
+  fast: { reelMs: 100, nextMs: 150, nextAfterWinMs: 200, freeStartMs: 100 },
 };
 
 const SCHEMA = `
@@ -128,7 +127,6 @@ function install(ctx) {
     useFree: q('UPDATE slot_free_spins SET remaining = remaining - 1, updated_at = ? WHERE record_id = ? AND remaining > 0'),
     dropFree: q('DELETE FROM slot_free_spins WHERE record_id = ? AND remaining = 0'),
     addLucky: q('INSERT INTO slot_lucky (record_id, user_name, kind, amount, created_at) VALUES (?, ?, ?, ?, ?)'),
-    luckyCount: q('SELECT COUNT(*) AS n FROM slot_lucky'),
     newest: q(`SELECT * FROM slot_lucky ORDER BY lucky_id DESC LIMIT ${LUCKY_LIST}`),
     largest: q(`SELECT * FROM slot_lucky ORDER BY amount DESC, lucky_id DESC LIMIT ${LUCKY_LIST}`),
     trimLucky: q(`DELETE FROM slot_lucky WHERE lucky_id NOT IN (SELECT lucky_id FROM slot_lucky ORDER BY lucky_id DESC LIMIT ${LUCKY_KEEP})
@@ -140,11 +138,9 @@ function install(ctx) {
   const freeLeft = (id) => sql.free.get(id)?.remaining ?? 0;
 
   const rng = ctx.rng.fork('slots/reels');
-  const robotRng = ctx.rng.fork('slots/robots');
   const idRng = ctx.rng.fork('slots/ids');
   const forced = []; // admin: stops of the next spins
   const machines = new Map(); // record id -> { socket, gameId, auto, timer, settleTimer, pending }
-  let robotTimer = null;
   let closed = false;
 
   const nextStops = () => forced.shift() || rules.spinStops(rng);
@@ -169,50 +165,6 @@ function install(ctx) {
   }
 
   const luckyRow = (r) => ({ user_name: r.user_name, createdAt: recordDate(r.created_at), amount: groupText(r.amount), result_card: r.kind });
-
-  // A robot's spin with pretend chips at a bet of the list on nine lines: only its big wins count.
-  function robotSpin(r) {
-    const linePaise = Number(r.pick(BET_LIST)) * 100;
-    const ev = rules.evaluate(rules.windowOf(rules.spinStops(r)), rules.MAX_LINES, linePaise);
-    return rules.isBigWin(ev.totalPaise, linePaise * rules.MAX_LINES) ? { name: r.pick(DEFAULT_ROBOT_NAMES), amount: ev.totalPaise } : null;
-  }
-
-  // A new machine room has a history: robots' big wins of the last hours, from spins played now.
-  if (sql.luckyCount.get().n === 0) {
-    const seedRng = ctx.rng.fork('slots/history');
-    const found = [];
-    for (let i = 0; i < 200000 && found.length < 12; i++) {
-      const w = robotSpin(seedRng);
-      if (w) found.push(w);
-    }
-    const t0 = Date.now();
-    found.forEach((w, i) => recordLucky(null, w.name, 'big_winner', w.amount, new Date(t0 - (found.length - i) * 53 * 60000).toISOString()));
-  }
-
-  function robotsTick() {
-    const w = robotSpin(robotRng);
-    if (!w) return;
-    recordLucky(null, w.name, 'big_winner', w.amount);
-    tellLucky(w.name);
-  }
-
-  function robotsRun() {
-    if (robotTimer || closed) return;
-    robotTimer = setInterval(() => {
-      try {
-        robotsTick();
-      } catch (e) {
-        log.error('slots: robot spin failed:', e);
-      }
-    }, timing.robotMs);
-    robotTimer.unref();
-  }
-
-  function robotsStop() {
-    if (machines.size || !robotTimer) return;
-    clearInterval(robotTimer);
-    robotTimer = null;
-  }
 
   // ---- spins ---------------------------------------------------------------------------------------
 
@@ -358,7 +310,6 @@ function install(ctx) {
     machines.delete(id);
     endRun(m);
     settle(id, m);
-    robotsStop();
   }
 
   // ---- requests ------------------------------------------------------------------------------------
@@ -381,7 +332,6 @@ function install(ctx) {
       user_info: { user_name: a.user_name, wallet: accounts.balance(id).total_wallet, profile_url: a.profile_url },
       free_spins_left: free,
     });
-    robotsRun();
     if (free > 0 && !m.timer && !m.pending) later(m, 'timer', timing.freeStartMs, () => step(id, m));
   });
 
@@ -448,7 +398,6 @@ function install(ctx) {
 
   ctx.onClose(() => {
     closed = true;
-    if (robotTimer) clearInterval(robotTimer);
     for (const m of machines.values()) {
       clearTimeout(m.timer);
       clearTimeout(m.settleTimer);
