@@ -108,9 +108,15 @@ place() {
   sx "$tmp/place_in.wav" "$o" delay "${del[@]}" remix - pad 0 "$total" trim 0 "$total"
 }
 
+# Every clip is written HEADROOM_DB below its chosen peak: the encoder's
+# ringing adds to the peaks, and clips play over the music and over each
+# other, so none may reach full scale on its own.
+HEADROOM_DB=3
+
 # mixdown OUT PEAK_DB EXTRA_EFFECTS -- F1 V1 F2 V2 ...: mixes files with
-# volumes, applies the effects, normalises the peak to PEAK_DB and encodes.
-# The peaks are chosen so the clips sit together at one player volume.
+# volumes, applies the effects, normalises the peak to PEAK_DB (less the
+# headroom) and encodes. The peaks are chosen so the clips sit together at
+# one player volume.
 mixdown() {
   local o=$1 peak=$2; shift 2
   local -a fx=()
@@ -119,9 +125,9 @@ mixdown() {
   local -a in=()
   while (($#)); do in+=(-v "$2" "$1"); shift 2; done
   if ((${#in[@]} == 3)); then
-    sx "${in[@]}" "$tmp/mix.wav" "${fx[@]}" gain -n "$peak"
+    sx "${in[@]}" "$tmp/mix.wav" "${fx[@]}" gain -n "$peak" gain -$HEADROOM_DB
   else
-    sx -m "${in[@]}" "$tmp/mix.wav" "${fx[@]}" gain -n "$peak"
+    sx -m "${in[@]}" "$tmp/mix.wav" "${fx[@]}" gain -n "$peak" gain -$HEADROOM_DB
   fi
   sx "$tmp/mix.wav" -C 5 "$tmp/final.$ext" 2>/dev/null || sx "$tmp/mix.wav" "$tmp/final.$ext"
   mv -f "$tmp/final.$ext" "$out/$o.$ext"
@@ -138,7 +144,7 @@ loopdown() {
   local -a in=()
   while (($#)); do in+=(-v "$2" "$1"); shift 2; done
   sx -m "${in[@]}" "$tmp/loop1.wav"
-  sx "$tmp/loop1.wav" "$tmp/loop2.wav" repeat 1 "${fx[@]}" trim "$len" "$len" gain -n "$peak"
+  sx "$tmp/loop1.wav" "$tmp/loop2.wav" repeat 1 "${fx[@]}" trim "$len" "$len" gain -n "$peak" gain -$HEADROOM_DB
   sx "$tmp/loop2.wav" -C 5 "$tmp/final.$ext" 2>/dev/null || sx "$tmp/loop2.wav" "$tmp/final.$ext"
   mv -f "$tmp/final.$ext" "$out/$o.$ext"
 }

@@ -2,7 +2,8 @@
 
 // Log lines go to stderr: stdout carries only the "listening" line that scripts read the port from.
 
-const SECRET_KEYS = new Set(['token_id', 'idToken', 'id_token', 'code', 'otp', 'sessionInfo', 'refreshToken']);
+// "device_id" as well: a device that verified a number logs in again with it alone.
+const SECRET_KEYS = new Set(['token_id', 'idToken', 'id_token', 'code', 'otp', 'sessionInfo', 'refreshToken', 'device_id']);
 // Payout details are shown by their last four characters only, enough to tell accounts apart.
 const FINANCIAL_KEYS = new Set(['account_no', 'ifsc_code', 'upi_id']);
 

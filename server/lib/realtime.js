@@ -131,7 +131,7 @@ function preview(payload) {
   if (typeof payload === 'string') text = payload;
   else text = safeJson(payload) ?? String(payload);
   // Even a broken request may carry a token.
-  text = text.replace(/("(?:token_id|idToken|code)"\s*:\s*")[^"]*/g, '$1***');
+  text = text.replace(/("(?:token_id|idToken|code|device_id)"\s*:\s*")[^"]*/g, '$1***');
   return text.length > 200 ? `${text.slice(0, 200)}...` : text;
 }
 

@@ -93,7 +93,7 @@ void AddAutomationCommands(tv::Automation& automation) {
                         lookup->error = "the identity emulator did not list its codes: " + res.error;
                         return;
                     }
-                    Json listing = Json::parse(res.body.begin(), res.body.end(), nullptr, false);
+                    Json listing = tv::ParseJson(res.text());
                     lookup->code = CodeFor(listing.is_discarded() ? Json() : listing, session);
                 });
                 return false;

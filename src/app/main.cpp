@@ -147,14 +147,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<tv::Http> http = replaying ? replay.MakeHttp() : tv::MakeCurlHttp();
     // A replay starts from the recorded preferences and never writes the
     // player's own.
-    tv::Prefs prefs(replaying ? std::string() : args.prefs.empty() ? tv::Prefs::DefaultPath() : args.prefs);
+    const std::string prefsPath = args.prefs.empty() ? tv::Prefs::DefaultPath() : args.prefs;
+    tv::Prefs prefs(replaying ? std::string() : prefsPath);
     if (replaying) app::RestorePrefs(replay.Start(), prefs);
     tv::DeviceHooks hooks;
     hooks.openUrl = [&](const std::string& u) { return platform.OpenUrl(u); };
     hooks.setClipboard = [&](const std::string& t) { platform.SetClipboard(t); };
     hooks.clipboard = [&] { return platform.Clipboard(); };
     hooks.keepAwake = [&](bool on) { platform.SetKeepAwake(on); };
-    std::unique_ptr<tv::Device> device = tv::MakeSystemDevice(hooks);
+    tv::SystemDeviceOptions deviceOptions;
+    // The device id lives beside the preference file in use.
+    const auto slash = prefsPath.find_last_of('/');
+    deviceOptions.stateDir = slash == std::string::npos ? "." : slash == 0 ? "/" : prefsPath.substr(0, slash);
+    std::unique_ptr<tv::Device> device = tv::MakeSystemDevice(hooks, deviceOptions);
     // The tables' chance (where chips land) is the recorded run's.
     const uint32_t seed = replaying ? replay.Start().value("seed", 0u) : std::random_device{}();
     tablekit::Random().seed(seed);
@@ -162,7 +167,7 @@ int main(int argc, char** argv) {
         device = app::ReplayDevice(std::move(device), replay.Start().value("device_id", ""));
     } else if (!args.record.empty()) {
         std::string error;
-        if (!recorder.Open(args.record, app::RecordingStart(args.server, prefs, *device, seed), &error)) {
+        if (!recorder.Open(args.record, app::RecordingStart(args.server, prefs, seed), &error)) {
             std::fprintf(stderr, "tavorin: %s\n", error.c_str());
             return 2;
         }

@@ -13,6 +13,7 @@ class RecordedDevice : public tv::Device {
 public:
     RecordedDevice(std::unique_ptr<tv::Device> real, std::string id) : real_(std::move(real)), id_(std::move(id)) {}
     bool NetworkReachable() override { return true; }
+    void SetServerAddress(const std::string& url) override { real_->SetServerAddress(url); }
     std::string UniqueId() override { return id_.empty() ? real_->UniqueId() : id_; }
     std::string Model() override { return real_->Model(); }
     std::string KindName() override { return real_->KindName(); }
@@ -31,7 +32,7 @@ private:
 
 }  // namespace
 
-Json RecordingStart(const std::string& server, const tv::Prefs& prefs, tv::Device& device, uint32_t seed) {
+Json RecordingStart(const std::string& server, const tv::Prefs& prefs, uint32_t seed) {
     Json start = Json::object();
     start["server"] = server;
     Json stored = Json::object();
@@ -46,7 +47,8 @@ Json RecordingStart(const std::string& server, const tv::Prefs& prefs, tv::Devic
             stored[key] = prefs.GetInt(key);
     }
     start["prefs"] = std::move(stored);
-    start["device_id"] = device.UniqueId();
+    // No device id: the server takes it as proof of the device, and a replay
+    // needs none (what the client sends is compared with secrets as ***).
     start["seed"] = seed;
     return start;
 }

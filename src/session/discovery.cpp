@@ -1,5 +1,9 @@
 #include "session/discovery.h"
 
+#include <cctype>
+#include <string_view>
+
+#include "platform/device/device.h"
 #include "platform/http/http.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
@@ -11,6 +15,18 @@ CheckInternetConnection* CheckInternetConnection::Inst = nullptr;
 std::string CheckInternetConnection::probeUrl = "https://www.example.com/";
 
 namespace discovery {
+
+namespace {
+bool HasScheme(const std::string& url, std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+}  // namespace
+
+bool IsTls(const std::string& url) { return HasScheme(url, "https://"); }
+bool IsPlainHttp(const std::string& url) { return HasScheme(url, "http://"); }
 
 std::string SocketAddress(const Json& answer, const std::string& baseUrl, std::string* why) {
     auto fail = [&](const char* text) {
@@ -24,7 +40,7 @@ std::string SocketAddress(const Json& answer, const std::string& baseUrl, std::s
     if (!host || jv::Text(*host).empty()) return fail("SOCKET_URL host missing");
     if (!port || jv::Text(*port).empty()) return fail("SOCKET_URL port missing");
     // The scheme follows the address the client was given: TLS stays TLS.
-    std::string scheme = baseUrl.rfind("https://", 0) == 0 ? "wss://" : "ws://";
+    std::string scheme = IsTls(baseUrl) ? "wss://" : "ws://";
     return scheme + jv::Text(*host) + ":" + jv::Text(*port) + "/socket.io/?EIO=4&transport=websocket";
 }
 
@@ -55,7 +71,7 @@ tv::Task Run(Config* config) {
             co_await tv::WaitReal(1);
             continue;
         }
-        Json answer = Json::parse(res.text(), nullptr, false);
+        Json answer = tv::ParseJson(res.text());
         if (!answer.is_object()) {
             tv::log::Line("discovery answer is not a JSON object");
             ++config->discoveryFailures;
@@ -74,9 +90,19 @@ tv::Task Run(Config* config) {
             co_await tv::WaitReal(1);
             continue;
         }
-        config->BaseURL = jv::Text(*base);
-        config->S3URL = jv::Text(*s3);
+        const std::string baseUrl = jv::Text(*base), s3Url = jv::Text(*s3);
+        // Pictures, the catalogue and the archives' hashes come from these
+        // addresses: a TLS start must not continue in clear.
+        if (IsTls(config->BaseURL) && (IsPlainHttp(baseUrl) || IsPlainHttp(s3Url))) {
+            tv::log::Line("discovery answer refused: it moves an https server to plain http (BASE_URL " + baseUrl +
+                          ", S3_URL " + s3Url + ")");
+            co_await tv::WaitReal(1);
+            continue;
+        }
+        config->BaseURL = baseUrl;
+        config->S3URL = s3Url;
         config->SocketServerURL = socketUrl;
+        tv::Dev().SetServerAddress(socketUrl);
         tv::log::Line("URL :" + socketUrl);
         if (SocketHandler::Inst) SocketHandler::Inst->Create();
         co_return;
@@ -109,8 +135,10 @@ void CheckInternetConnection::Start() {
     req.method = tv::HttpRequest::Method::Head;
     req.timeoutSeconds = 10;
     tv::HttpClient().Send(this, std::move(req), [this](const tv::HttpResponse& r) {
-        tv::log::Line(r.ok() ? "Success" : "Error");
-        internetAvailable = r.ok();
+        // Any HTTP answer, an error status included, came over the network;
+        // only a transfer that got none means it is not there.
+        internetAvailable = r.status > 0;
+        tv::log::Line(internetAvailable ? "Success" : "Error");
         tv::log::Line(internetAvailable ? "Internet Available!" : "Internet Not Available");
     });
 }

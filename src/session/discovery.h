@@ -12,6 +12,9 @@ namespace discovery {
 // The socket address for a discovery answer, or empty (with `why` set) when
 // the answer lacks a value. https base addresses give a wss socket.
 std::string SocketAddress(const Json& answer, const std::string& baseUrl, std::string* why);
+// Scheme tests, case-insensitive as URL schemes are.
+bool IsTls(const std::string& url);
+bool IsPlainHttp(const std::string& url);
 tv::Task Run(Config* config);
 }  // namespace discovery
 

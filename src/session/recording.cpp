@@ -93,7 +93,7 @@ std::string RedactedUrl(const std::string& url) {
 // secrets are redacted too.
 Json PayloadEntry(const Json& payload, Json& entry) {
     if (payload.is_string()) {
-        Json parsed = Json::parse(payload.get_ref<const std::string&>(), nullptr, false);
+        Json parsed = tv::ParseJson(payload.get_ref<const std::string&>());
         if (!parsed.is_discarded() && parsed.is_object()) {
             entry["text"] = true;
             return Redacted(parsed);
@@ -257,7 +257,7 @@ void Recorder::HttpAnswer(const tv::HttpRequest& request, const tv::HttpResponse
     } else if (!response.body.empty()) {
         const char first = static_cast<char>(response.body.front());
         Json parsed = first == '{' || first == '['
-                          ? Json::parse(response.body.begin(), response.body.end(), nullptr, false)
+                          ? tv::ParseJson(response.text())
                           : Json(nullptr);
         if (!parsed.is_discarded() && !parsed.is_null())
             e["json"] = Redacted(parsed);
@@ -463,7 +463,7 @@ bool Replay::Load(const std::string& path, std::string* error) {
     while (std::getline(in, line)) {
         ++number;
         if (line.empty()) continue;
-        Json e = Json::parse(line, nullptr, false);
+        Json e = tv::ParseJson(line);
         if (number == 1) {
             if (!e.is_object() || e.value("tavorin_recording", 0) != kFormat) return fail("not a recording");
             s.start = std::move(e);

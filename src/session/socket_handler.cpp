@@ -34,6 +34,7 @@ bool IsSecretKey(std::string_view k) {
         case 4: return k == "code";
         case 7: return k == "idToken";
         case 8: return k == "token_id" || k == "id_token" || k == "password";
+        case 9: return k == "device_id";  // the server takes it as proof of the device
         case 11: return k == "sessionInfo";
         case 12: return k == "refreshToken" || k == "session_info" || k == "resend_token" || k == "access_token";
         case 13: return k == "refresh_token";
@@ -63,7 +64,7 @@ std::string RedactedDump(const Json& obj) {
 }
 
 Json Redacted(const Json& obj) {
-    Json out = Json::parse(RedactedDump(obj), nullptr, false);
+    Json out = tv::ParseJson(RedactedDump(obj));
     return out.is_discarded() ? Json() : out;
 }
 

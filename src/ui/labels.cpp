@@ -33,7 +33,7 @@ std::vector<Row> Read(const std::string& path) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    Json doc = Json::parse(ss.str(), nullptr, false);
+    Json doc = tv::ParseJson(ss.str());
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("rows") || !doc["rows"].is_array()) {
         tv::log::Line("labels: " + path + " is not a label table");
         return {};

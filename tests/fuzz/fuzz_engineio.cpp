@@ -1,9 +1,10 @@
 // Random frames into the Engine.IO/Socket.IO session: whatever arrives, the
 // session must not crash, must end at most once, and every event it delivers
 // must survive our own encoding unchanged. Every frame is also parsed by
-// nlohmann's parser, which our indexed reader must agree with exactly: in
-// what it accepts, in the tree it builds, in its dump, and in every value the
-// value readers take from it in place.
+// nlohmann's parser (behind the shared depth limit), which our indexed
+// reader must agree with exactly: in what it accepts, refusals included, in
+// the tree it builds, in its dump, and in every value the value readers take
+// from it in place.
 //
 // Input layout: byte 0 picks the starting state (fresh, after the open
 // packet, or fully open); the rest is split into frames at 0xFF (never valid
@@ -39,13 +40,6 @@ void CheckRoundTrip(const eio::Action& a) {
     Check(out.size() == 1 && out[0].kind == eio::Action::Kind::Event);
     Check(out[0].text == a.text);
     Check(out[0].payload.Tree().dump() == a.payload.Tree().dump());
-}
-
-int Depth(const Json& j) {
-    if (!j.is_structured()) return 0;
-    int d = 0;
-    for (const auto& v : j) d = std::max(d, Depth(v));
-    return d + 1;
 }
 
 // The same values read in place from the text and from the tree.
@@ -97,9 +91,11 @@ void CompareInPlace(std::string_view text, const Json& tree) {
 void CompareWithNlohmann(std::string_view text) {
     // nlohmann takes NUL as the end of the text; ours refuses it.
     if (text.find('\0') != std::string_view::npos) return;
-    Json ref = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    // nlohmann behind the client-wide depth check: a deeper reference value
+    // could not even be compared (dump recurses once per level).
+    Json ref = tv::ParseJson(text);
     auto ours = eio::ParseJson(text);
-    if (ref.is_discarded() || Depth(ref) > eio::kMaxJsonDepth) {
+    if (ref.is_discarded()) {
         Check(!ours);
         return;
     }

@@ -45,13 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string rest(reinterpret_cast<const char*>(data + 3), size - 3);
 
     Json payload;
+    // Parsed as the socket parses frames: nothing deeper than the limit
+    // reaches the handler as a value, but any text may arrive as a string.
     if (mode == 0) {
-        payload = Json::parse(rest, nullptr, false);
+        payload = tv::ParseJson(rest);
         if (payload.is_discarded()) payload = Json(rest);
     } else if (mode == 1) {
         payload = Json(rest);
     } else {
-        Json d = Json::parse(rest, nullptr, false);
+        Json d = tv::ParseJson(rest);
         if (d.is_discarded()) d = Json(rest);
         payload = {{"en", route.event}, {"data", d}, {"err", (data[1] & 0x80) != 0}, {"msg", "m"}};
     }

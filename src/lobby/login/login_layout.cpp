@@ -47,7 +47,9 @@ void BuildPopup(Node& root, Login* login) {
     ui::Label(mobileBox, "TxtCountryCode", {-124, -1}, {56, 40}, "+91", ui::kTextLabel, ui::kCream, true);
     ui::Panel(mobileBox, "Divider", {-92, 0}, {2, 38}, {ui::kGold.WithAlpha(0.55f), 0});
     Node* mobile = ui::TextField(mobileBox, "Input_Mobile", {40, 0}, {250, 56},
-                                 ui::FieldSpec("10-digit number").Limit(10).Type(tv::ContentType::IntegerNumber));
+                                 ui::FieldSpec("10-digit number")
+                                     .Limit(PhoneOTP_Firebase::kMobileFieldLimit)
+                                     .Type(tv::ContentType::PhoneNumber));
 
     Node* getOtp = ui::SpriteButton(panel, "BTN_GET_OTP", {215, -126}, {160, 66}, ui::kGreenButton,
                                     ui::Caption("GET OTP").Size(ui::kTextLabel).At({0, -2}).Box({140, 40}), {});

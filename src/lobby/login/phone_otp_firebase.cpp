@@ -1,5 +1,7 @@
 #include "lobby/login/phone_otp_firebase.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/scene/scene_manager.h"
 #include "session/overlays.h"
@@ -22,6 +24,10 @@ size_t CodePoints(const std::string& s) {
     return n;
 }
 
+bool AllDigits(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
 void ShowBusy() {
     if (PreeLoader::Inst) PreeLoader::Inst->Show();
 }
@@ -30,6 +36,19 @@ void HideBusy() {
 }
 
 }  // namespace
+
+std::string TenDigitMobile(const std::string& typed) {
+    std::string s;
+    for (char c : typed)
+        if (c != ' ' && c != '-') s += c;
+    if (s.rfind("+91", 0) == 0)
+        s.erase(0, 3);
+    else if (s.size() == 12 && s.rfind("91", 0) == 0)
+        s.erase(0, 2);
+    else if (s.size() == 11 && s.front() == '0')
+        s.erase(0, 1);
+    return s.size() == 10 && AllDigits(s) ? s : std::string();
+}
 
 PhoneOTP_Firebase::~PhoneOTP_Firebase() {
     if (Inst == this) Inst = nullptr;
@@ -70,16 +89,22 @@ void PhoneOTP_Firebase::BTN_GET_OTP() { CheckValidate_mobile(); }
 void PhoneOTP_Firebase::BTN_VERIFY_OTP() { OnVerifyCodeMobile(); }
 
 void PhoneOTP_Firebase::CheckValidate_mobile() {
-    const std::string number = InputText(Input_Mobile);
-    if (number.empty()) {
+    const std::string typed = InputText(Input_Mobile);
+    if (typed.empty()) {
         SetStatus("Enter Mobile Number");
         return;
     }
-    // Only the length is checked; the identity service judges the rest.
-    if (CodePoints(number) <= 9) {
+    // A paste longer than the field was cut at its limit: what is left is
+    // not the number that was pasted, even when it has ten digits.
+    const int limit = Input_Mobile && Input_Mobile->input ? Input_Mobile->input->characterLimit : 0;
+    const std::string number = TenDigitMobile(typed);
+    if (number.empty() || (limit > 0 && CodePoints(typed) >= static_cast<size_t>(limit))) {
         SetStatus("Invalid Mobile Number");
         return;
     }
+    // The player sees the number the code goes to.
+    if (number != typed) Input_Mobile->input->Set(number);
+    mobileNumber_ = number;
     ShowBusy();
     SetStatus("");
     provider = &tv::auth::PhoneAuthProvider::GetInstance(auth);
@@ -186,7 +211,7 @@ void PhoneOTP_Firebase::FetchTokenThenLogin() {
 void PhoneOTP_Firebase::SendLogin(const std::string& token) {
     Token_ID = token;
     if (!SocketEventManager::Inst || !SocketHandler::Inst) return;
-    const std::string number = InputText(Input_Mobile);
+    const std::string& number = mobileNumber_;
     if (tv::Scenes().ActiveName() == "Dashboard") {
         SocketHandler::Inst->SendData(SocketEventManager::Inst->VERIFY_OTP("link", number, Token_ID));
     } else {

@@ -21,6 +21,9 @@ public:
     std::string Token_ID;
     tv::auth::PhoneAuthProvider* provider = nullptr;
 
+    // Room for a number written with its country code and blanks or dashes
+    // ("+91 98765 43210"); the ten digits are taken out of it.
+    static constexpr int kMobileFieldLimit = 20;
     tv::Node* Input_Mobile = nullptr;  // ten digits, without the country code
     tv::Node* Input_OTP = nullptr;
     tv::Node* msgText = nullptr;
@@ -44,4 +47,11 @@ private:
     void FetchTokenThenLogin();
     void SendLogin(const std::string& token);
     tv::Subscription authState_;
+    std::string mobileNumber_;  // the ten digits the code was asked for
 };
+
+// The ten-digit number in what the player typed or pasted: blanks and dashes
+// are ignored, and a leading "+91", a "91" in front of ten digits or a "0"
+// in front of ten digits is the country or trunk prefix. Empty when what is
+// left is not ten digits.
+std::string TenDigitMobile(const std::string& typed);

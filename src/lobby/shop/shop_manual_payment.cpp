@@ -203,7 +203,7 @@ void Shop::UploadDone(bool ok, const std::string& body) {
     if (PreeLoader::Inst) PreeLoader::Inst->Stop_Loader();
     std::optional<std::string> image;
     if (ok) {
-        Json answer = Json::parse(body, nullptr, false);
+        Json answer = tv::ParseJson(body);
         if (!answer.is_discarded() && answer.is_object()) image = jv::Str(answer, "image", "paymentSSUplolad");
         // An answer without the picture's reference is no upload.
         if (!image || image->empty()) ok = false;

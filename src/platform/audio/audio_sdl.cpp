@@ -8,6 +8,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/audio/mix_limiter.h"
 #include "platform/log.h"
 #include "platform/packages/asset_path.h"
 
@@ -22,6 +23,22 @@ bool SafeClipName(const std::string& c) {
 }
 
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+// Set while the mix runs in float with the limiter on its output.
+MixLimiter* g_limiter = nullptr;
+
+// Each voice enters the mix with headroom, so the sum is never clamped
+// before the limiter sees it.
+void SDLCALL IntoHeadroom(int, void* stream, int len, void*) {
+    float* s = static_cast<float*>(stream);
+    const size_t n = static_cast<size_t>(len) / sizeof(float);
+    for (size_t i = 0; i < n; ++i) s[i] *= MixLimiter::kVoiceHeadroom;
+}
+
+void SDLCALL LimitMix(void* limiter, Uint8* stream, int len) {
+    static_cast<MixLimiter*>(limiter)->Process(reinterpret_cast<float*>(stream),
+                                               static_cast<size_t>(len) / sizeof(float));
+}
 
 class SdlAudio final : public Audio {
 public:
@@ -42,10 +59,14 @@ public:
             warnedFull_ = true;
             return 0;
         }
-        // Volume first, so the clip never starts at full loudness.
+        // Volume first, so the clip never starts at full loudness. The
+        // mixer drops a channel's effects when it stops, so the headroom is
+        // set again for every clip.
         Mix_Volume(ch, MixVolume(volume));
+        if (g_limiter) Mix_RegisterEffect(ch, IntoHeadroom, nullptr, nullptr);
         if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
             log::Line("audio: " + clip + " did not start: " + Mix_GetError());
+            if (g_limiter) Mix_UnregisterEffect(ch, IntoHeadroom);
             return 0;
         }
         int voice = next_++;
@@ -124,7 +145,8 @@ bool TryOpen() {
         log::Line(std::string("audio: no audio driver: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float, so the limiter works on the true sum (SDL converts for the device).
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         log::Line(std::string("audio: device not opened: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -152,6 +174,14 @@ std::unique_ptr<Audio> OpenSdlAudio(const std::string& soundDir, bool headless, 
     }
     g_opened = true;
     Mix_AllocateChannels(kChannels);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 1 && format == AUDIO_F32SYS) {
+        g_limiter = new MixLimiter(rate, channels);
+        Mix_SetPostMix(LimitMix, g_limiter);
+    } else {
+        log::Line("audio: the mixer did not open in float; clips play without the limiter");
+    }
     mixer = true;
     return std::make_unique<SdlAudio>(soundDir);
 }
@@ -159,7 +189,10 @@ std::unique_ptr<Audio> OpenSdlAudio(const std::string& soundDir, bool headless, 
 void CloseSdlAudio() {
     if (!g_opened) return;
     g_opened = false;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
+    delete g_limiter;
+    g_limiter = nullptr;
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -42,7 +42,7 @@ std::string ApiRoot(const Settings& s, const std::string& host) {
 }
 
 Json ParseBody(const HttpResponse& res) {
-    Json j = Json::parse(res.body.begin(), res.body.end(), nullptr, false);
+    Json j = ParseJson(res.text());
     return j.is_discarded() ? Json() : j;
 }
 
@@ -107,7 +107,7 @@ void CheckAndFixDependenciesAsync(Owner owner, std::function<void(DependencyStat
 }
 
 std::string ErrorText(int status, const std::string& transportError, const std::string& body) {
-    Json j = Json::parse(body, nullptr, false);
+    Json j = ParseJson(body);
     if (!j.is_discarded() && j.is_object()) {
         if (const Json* err = jv::Member(j, "error")) {
             std::string msg = jv::StrOr(*err, "message");

@@ -9,9 +9,14 @@ namespace tv {
 class Device {
 public:
     virtual ~Device() = default;
-    // Any network reachability (a non-loopback interface up).
+    // Any network reachability: a non-loopback interface up, or the loopback
+    // interface when the game server is on this machine (SetServerAddress).
     virtual bool NetworkReachable() = 0;
-    // Stable per-device identifier: a hash, never the raw machine id.
+    // The game server's address (any of its http/https/ws/wss addresses).
+    virtual void SetServerAddress(const std::string& url) = 0;
+    // Stable per-device identifier. The server takes it as proof of the
+    // device, so it is a secret: random, never derived from anything other
+    // programs can read, never logged.
     virtual std::string UniqueId() = 0;
     virtual std::string Model() = 0;
     virtual std::string KindName() = 0;  // "Handheld", "Console", "Desktop"
@@ -36,11 +41,13 @@ struct DeviceHooks {
     std::function<std::string()> clipboard;
     std::function<void(bool)> keepAwake;
 };
-// Where the device id comes from; the defaults are the system's.
+// Where the device id is kept.
 struct SystemDeviceOptions {
-    std::string machineIdFile = "/etc/machine-id";
-    // Holds a random id when the machine has none; empty: the config
-    // directory ($XDG_CONFIG_HOME/tavorin or ~/.config/tavorin).
+    // The folder of the preference store, which keeps the id (256 random
+    // bits made at first start) in the file "device-id", private to the
+    // user. Empty: the default store's folder ($XDG_CONFIG_HOME/tavorin or
+    // ~/.config/tavorin). A separate file, so a log-out, which erases the
+    // preferences, does not make the device a new one.
     std::string stateDir;
 };
 std::unique_ptr<Device> MakeSystemDevice(DeviceHooks hooks = {}, SystemDeviceOptions options = {});
@@ -52,7 +59,9 @@ public:
     std::string id = "test-device";
     std::string lastUrl, clip;
     bool keepAwake = false;
+    std::string serverAddress;
     bool NetworkReachable() override { return reachable; }
+    void SetServerAddress(const std::string& url) override { serverAddress = url; }
     std::string UniqueId() override { return id; }
     std::string Model() override { return "TestModel"; }
     std::string KindName() override { return "Desktop"; }

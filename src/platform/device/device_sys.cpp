@@ -1,8 +1,9 @@
 // The desktop (Linux) device.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <openssl/evp.h>
+#include <netinet/in.h>
 #include <openssl/rand.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,7 @@
 
 #include "platform/device/device.h"
 #include "platform/log.h"
+#include "platform/net/engineio.h"
 #include "platform/prefs/prefs.h"
 
 extern char** environ;
@@ -26,9 +29,8 @@ extern char** environ;
 namespace tv {
 namespace {
 
-// Mixed into the hash so our id cannot be matched with another program's
-// use of the same machine id.
-constexpr const char* kIdSalt = "tavorin-device-id/v1\n";
+constexpr size_t kIdBytes = 32;
+constexpr const char* kIdFile = "device-id";
 
 std::string Trimmed(std::string s) {
     auto blank = [](unsigned char c) { return std::isspace(c) || c == 0; };
@@ -59,25 +61,57 @@ std::string Hex(const unsigned char* p, size_t n) {
     return out;
 }
 
-bool IsHexId(const std::string& s) {
-    return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(c); });
+bool IsDeviceId(const std::string& s) {
+    return s.size() == kIdBytes * 2 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string RandomId() {
-    unsigned char raw[16];
+    unsigned char raw[kIdBytes];
     if (RAND_bytes(raw, sizeof raw) != 1) return {};
     return Hex(raw, sizeof raw);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
+enum class Placed { Ours, Theirs, Failed };
+
+// Writes `text` to `path` through a private temporary file (mode 0600).
+// `replace` false: an existing file wins, so two clients starting at once
+// agree on one id.
+Placed PlaceFile(const std::string& path, const std::string& text, bool replace) {
     std::string tmp = path + ".tmp-XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return Placed::Failed;
     bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    Placed placed = ok ? Placed::Ours : Placed::Failed;
+    if (ok && !replace) {
+        if (link(tmp.c_str(), path.c_str()) != 0) {
+            // A file system without hard links: take the rename's small race.
+            if (errno == EEXIST)
+                placed = Placed::Theirs;
+            else
+                placed = rename(tmp.c_str(), path.c_str()) == 0 ? Placed::Ours : Placed::Failed;
+        }
+    } else if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
+        placed = Placed::Failed;
+    }
+    unlink(tmp.c_str());  // after link(); after a rename it is gone already
+    return placed;
+}
+
+// A server on this machine is reached through the loopback interface alone.
+bool IsLoopbackAddress(const std::string& url) {
+    auto ep = net::eio::ParseUrl(url);
+    if (!ep) return false;
+    std::string host = ep->host;
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (host == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return false;
 }
 
 bool IsOpenableUrl(const std::string& url) {
@@ -107,11 +141,13 @@ public:
         bool up = false;
         for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
             const unsigned flags = a->ifa_flags;
-            up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+            up = (flags & IFF_UP) && (flags & IFF_RUNNING) && (!(flags & IFF_LOOPBACK) || localServer_);
         }
         freeifaddrs(list);
         return up;
     }
+
+    void SetServerAddress(const std::string& url) override { localServer_ = IsLoopbackAddress(url); }
 
     std::string UniqueId() override {
         if (id_.empty()) id_ = ComputeId();
@@ -165,41 +201,44 @@ public:
     std::string Clipboard() override { return hooks_.clipboard ? hooks_.clipboard() : clip_; }
 
 private:
+    // Random, made once and kept beside the preferences. Nothing on the
+    // machine that other users or programs can read (such as the machine id)
+    // goes into it, and machines cloned from one image get ids of their own.
     std::string ComputeId() {
-        std::string raw = ReadSmallFile(options_.machineIdFile);
-        if (raw.empty()) raw = StoredRandomId();
-        const std::string input = kIdSalt + raw;
-        unsigned char md[EVP_MAX_MD_SIZE];
-        unsigned int len = 0;
-        if (EVP_Digest(input.data(), input.size(), md, &len, EVP_sha256(), nullptr) != 1) {
-            log::Line("device: could not hash the device id");
-            return {};
-        }
-        return Hex(md, len);
-    }
-
-    // Machines without a machine id (some containers) get a random one that
-    // is kept beside the preferences, so the id stays stable across runs.
-    std::string StoredRandomId() {
         std::string dir = options_.stateDir;
         if (dir.empty()) {
             std::string prefs = Prefs::DefaultPath();
             auto slash = prefs.find_last_of('/');
             dir = slash == std::string::npos ? "." : prefs.substr(0, slash);
         }
-        const std::string file = dir + "/device-id";
-        std::string id = ReadSmallFile(file);
-        if (IsHexId(id)) return id;
-        id = RandomId();
-        if (id.empty()) return "no-random-source";
+        const std::string file = dir + "/" + kIdFile;
+        const std::string kept = ReadSmallFile(file);
+        if (IsDeviceId(kept)) return kept;
+        struct stat st {};
+        const bool damaged = lstat(file.c_str(), &st) == 0;
+        std::string id = RandomId();
+        if (id.empty()) {
+            log::Line("device: no random source, the device has no id");
+            return {};
+        }
         std::string partial;
         for (size_t pos = 0; pos != std::string::npos;) {
             pos = dir.find('/', pos + 1);
             partial = dir.substr(0, pos);
             if (!partial.empty()) mkdir(partial.c_str(), 0700);
         }
-        if (!WriteFileAtomically(file, id + "\n"))
-            log::Line("device: could not keep the device id in " + file + "; it lasts for this run only");
+        // A damaged file is replaced; a missing one is created unless another
+        // client got there first.
+        if (damaged) log::Line("device: " + file + " holds no device id; the device gets a new one");
+        switch (PlaceFile(file, id + "\n", damaged)) {
+            case Placed::Ours: break;
+            case Placed::Theirs:
+                if (std::string theirs = ReadSmallFile(file); IsDeviceId(theirs)) return theirs;
+                break;
+            case Placed::Failed:
+                log::Line("device: could not keep the device id in " + file + "; it lasts for this run only");
+                break;
+        }
         return id;
     }
 
@@ -210,6 +249,7 @@ private:
     DeviceHooks hooks_;
     SystemDeviceOptions options_;
     std::string id_;
+    bool localServer_ = false;
     std::string clip_;
     std::vector<pid_t> children_;
 };

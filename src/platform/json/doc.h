@@ -19,9 +19,9 @@
 
 namespace jv {
 
-// Server payloads nest a handful of levels; anything deeper is garbage or an
-// attack and is refused before anything is built.
-inline constexpr int kMaxDepth = 64;
+// The client-wide nesting limit (tv::kMaxJsonDepth): anything deeper is
+// refused before anything is built.
+inline constexpr int kMaxDepth = tv::kMaxJsonDepth;
 
 class Doc;
 

@@ -164,7 +164,7 @@ std::optional<Json> Structured(const Obj& obj, std::string_view key, std::string
     Json scratch;
     if (const Json* tree = Form::AsTree(m, scratch); ok(*tree)) return *tree;
     if (auto text = Form::StringOf(m)) {
-        Json parsed = Json::parse(*text, nullptr, false);
+        Json parsed = tv::ParseJson(*text);
         if (!parsed.is_discarded() && ok(parsed)) return parsed;
     }
     Missing(where, key, wantObject ? " is not an object" : " is not a list");

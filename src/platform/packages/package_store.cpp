@@ -168,7 +168,7 @@ void PackageStore::CatalogAnswer(const HttpResponse& r) {
 }
 
 bool PackageStore::SetCatalog(const std::string& jsonText, std::string* error) {
-    Json j = Json::parse(jsonText, nullptr, false);
+    Json j = ParseJson(jsonText);
     if (j.is_discarded() || !j.is_object() || !j.contains("packages") || !j["packages"].is_object()) {
         if (error) *error = "not a package catalogue";
         return false;
@@ -220,7 +220,7 @@ std::string PackageStore::PartialPath(const PackageEntry& e) const {
 
 std::string PackageStore::InstalledHash(const std::string& key) const {
     if (!ValidPackageKey(key)) return {};
-    Json m = Json::parse(ReadSmall(PackageDir(key) + "/" + kMarker), nullptr, false);
+    Json m = ParseJson(ReadSmall(PackageDir(key) + "/" + kMarker));
     if (m.is_discarded() || !m.is_object() || m.value("key", "") != key) return {};
     std::string sha = m.value("sha256", "");
     return IsHex64(sha) ? sha : std::string();

@@ -3,7 +3,10 @@
 // atomically (temporary file, fsync, rename) on every change. A damaged or
 // foreign file is reported in the log and treated as empty; it stays on disk
 // untouched until the next change, which keeps it beside the new store as
-// "<path>.damaged" so a hand-edited file is never silently lost.
+// "<path>.damaged" so a hand-edited file is never silently lost. A store
+// that is a symbolic link is written where the link points; temporary files
+// of writes that were killed half-way are removed at the next start.
+// A file nested deeper than the client's JSON limit counts as damaged.
 //
 // Types are strict, as in the engines' preference stores: GetInt of a text
 // value and GetString of a number return the fallback. Members of other JSON

@@ -400,6 +400,8 @@ void InputField::Insert(std::string_view utf8) {
         bool ok = true;
         if (contentType == ContentType::IntegerNumber) ok = cp.size() == 1 && std::isdigit(c);
         if (contentType == ContentType::Alphanumeric) ok = cp.size() == 1 && std::isalnum(c);
+        if (contentType == ContentType::PhoneNumber)
+            ok = cp.size() == 1 && (std::isdigit(c) || c == '+' || c == ' ' || c == '-');
         if (!ok) continue;
         if (characterLimit > 0 && CodePoints(text) + CodePoints(accepted) + 1 > static_cast<size_t>(characterLimit))
             break;

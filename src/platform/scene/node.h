@@ -84,7 +84,8 @@ struct Button {
     bool pressed = false;
 };
 
-enum class ContentType { Standard, IntegerNumber, Alphanumeric, Password };
+// PhoneNumber: digits and the "+", blank and "-" of a written number.
+enum class ContentType { Standard, IntegerNumber, Alphanumeric, Password, PhoneNumber };
 
 struct InputField {
     bool interactable = true;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -55,13 +56,20 @@ DevServer DevServer::Script(const std::string& name, std::vector<std::string> ar
     return s;
 }
 
+DevServer DevServer::Verbose(std::vector<std::string> extraArgs) {
+    DevServer s(std::move(extraArgs));
+    s.verbose_ = true;
+    return s;
+}
+
 DevServer::DevServer(DevServer&& other) noexcept
     : script_(std::move(other.script_)),
       extraArgs_(std::move(other.extraArgs_)),
       dir_(std::move(other.dir_)),
       pid_(other.pid_),
       port_(other.port_),
-      tls_(other.tls_) {
+      tls_(other.tls_),
+      verbose_(other.verbose_) {
     other.pid_ = -1;
     other.dir_.clear();
 }
@@ -84,6 +92,7 @@ bool DevServer::Start(int port) {
                 "--port",  std::to_string(port),
                 "--admin", "--quiet",
                 "--data",  dir_ + "/data"};
+        if (verbose_) args.erase(std::find(args.begin(), args.end(), "--quiet"));
     }
     args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
     pid_t pid = fork();

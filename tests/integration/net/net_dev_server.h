@@ -17,6 +17,9 @@ public:
     // Another Node script of this folder instead of the dev server; it prints
     // the same "listening on http://127.0.0.1:PORT" line.
     static DevServer Script(const std::string& name, std::vector<std::string> args);
+    // The dev server with its request log on (info lines), for tests that
+    // read what it writes about requests.
+    static DevServer Verbose(std::vector<std::string> extraArgs = {});
     DevServer(DevServer&& other) noexcept;
     ~DevServer();
     DevServer(const DevServer&) = delete;
@@ -44,6 +47,7 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     bool tls_ = false;
+    bool verbose_ = false;
 };
 
 // Polls `client` until `done` holds or `seconds` pass; false on timeout.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/json/value.h"
+#include "platform/net/engineio.h"
 #include "platform/log.h"
 
 namespace {
@@ -133,6 +134,54 @@ TEST_F(ValueReading, ShortestFloatTextReadsBackToTheSameFloat) {
     } cases[] = {{0.1f, "0.1"},    {1.5f, "1.5"}, {2.0f, "2"}, {1.01f, "1.01"}, {16777216.0f, "16777216"},
                  {-3.25f, "-3.25"}};
     for (const auto& c : cases) EXPECT_EQ(jv::ShortestFloat(c.v), c.text);
+}
+
+std::string Nested(int depth, const char* inner = "") {
+    return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+}
+
+TEST(JsonDepth, TextsNestedPastTheLimitAreMalformedWhateverTheirSize) {
+    const std::string bracketsInText = "[\"" + std::string(5000, '[') + "\\\"" + std::string(5000, '{') + "\"]";
+    const struct {
+        const char* name;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {"at the limit", Nested(tv::kMaxJsonDepth), true},
+        {"one past", Nested(tv::kMaxJsonDepth + 1), false},
+        {"objects and arrays", "{\"a\":" + Nested(tv::kMaxJsonDepth - 1) + "}", true},
+        {"objects one past", "{\"a\":" + Nested(tv::kMaxJsonDepth) + "}", false},
+        {"side by side", "[" + Nested(tv::kMaxJsonDepth - 1) + "," + Nested(tv::kMaxJsonDepth - 1) + "]", true},
+        {"brackets inside a text", bracketsInText, true},
+        {"100k deep", Nested(100000), false},
+        {"100k deep, unclosed", std::string(100000, '['), false},
+        {"200k deep objects",
+         [] {
+             std::string t;
+             for (int i = 0; i < 200000; ++i) t += "{\"a\":";
+             return t + "1" + std::string(200000, '}');
+         }(),
+         false},
+        {"not JSON", "{\"a\":", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json j = tv::ParseJson(c.text);
+        EXPECT_EQ(!j.is_discarded(), c.parses);
+        // What does parse is safe to copy and print.
+        if (!j.is_discarded()) {
+            EXPECT_EQ(tv::ParseJson(Json(j).dump()), j);
+        }
+        // The frame reader keeps the same limit.
+        EXPECT_EQ(tv::net::eio::ParseJson(c.text).has_value(), c.parses);
+    }
+}
+
+TEST_F(ValueReading, AMemberHoldingJsonNestedPastTheLimitIsNoObject) {
+    Json data = {{"ok", "{\"a\":" + Nested(tv::kMaxJsonDepth - 1) + "}"}, {"deep", "{\"a\":" + Nested(60000) + "}"}};
+    EXPECT_TRUE(jv::Obj(data, "ok").has_value());
+    EXPECT_EQ(jv::Obj(data, "deep"), std::nullopt);
+    EXPECT_EQ(jv::Arr(Json{{"v", Nested(60000)}}, "v"), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,6 +130,10 @@ TEST_F(PrefsTest, DamagedFileIsEmptyLoggedAndKeptUntilTheNextChange) {
         {"empty", ""},
         {"binary", std::string("\x00\xff\x13{\"LNG\":1}\xfe", 13)},
         {"bad utf-8", "{\"mobile\": \"\xc3\x28\"}"},
+        // Writing or copying such a value would recurse once per level.
+        {"nested 200k deep", std::string(200000, '[') + std::string(200000, ']')},
+        {"member nested 200k deep", "{\"LNG\":" + std::string(200000, '[') + std::string(200000, ']') + "}"},
+        {"member nested one level too deep", "{\"LNG\":" + std::string(64, '[') + std::string(64, ']') + "}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +206,75 @@ TEST(PrefsPath, DefaultFollowsTheBaseDirectoryRules) {
     }
     restore("XDG_CONFIG_HOME", xdg);
     restore("HOME", home);
+}
+
+TEST_F(PrefsTest, TemporariesOfKilledWritesGoAtTheNextStartOnesBeingWrittenStay) {
+    const fs::path file = root / "prefs.json";
+    WriteAll(file, R"({"LNG": 2})");
+    WriteAll(root / "prefs.json.tmp-a1B2c3", R"({"LNG": 5, "mus)");  // a write killed half-way
+    WriteAll(root / "prefs.json.tmp-Zz9yY8", "");
+    WriteAll(root / "other.json.tmp-a1B2c3", "not ours");
+    // Another client writing the same store right now holds its file locked.
+    const fs::path live = root / "prefs.json.tmp-LiVe00";
+    WriteAll(live, "{");
+    const int fd = open(live.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+    tv::Prefs p(file.string());
+    EXPECT_EQ(p.GetInt("LNG"), 2);
+    EXPECT_EQ(Names(root),
+              (std::vector<std::string>{"log.txt", "other.json.tmp-a1B2c3", "prefs.json", "prefs.json.tmp-LiVe00"}));
+    EXPECT_NE(ReadAll(logFile).find("prefs.json.tmp-a1B2c3"), std::string::npos) << ReadAll(logFile);
+    close(fd);
+
+    // A write that dies leaves nothing the next start keeps.
+    fs::remove(live);
+    WriteAll(root / "prefs.json.tmp-Q7q7Q7", "{}");
+    tv::Prefs again(file.string());
+    EXPECT_EQ(Names(root), (std::vector<std::string>{"log.txt", "other.json.tmp-a1B2c3", "prefs.json"}));
+}
+
+TEST_F(PrefsTest, AFailedWriteNamesItsRealCause) {
+    // A plain file where the store's folder should be.
+    WriteAll(root / "blocker", "");
+    tv::Prefs p((root / "blocker" / "tavorin" / "prefs.json").string());
+    p.SetInt("LNG", 1);
+    const std::string log = ReadAll(logFile);
+    EXPECT_NE(log.find("could not create " + (root / "blocker" / "tavorin").string() + ": Not a directory"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Success"), std::string::npos) << log;
+}
+
+TEST_F(PrefsTest, ALinkedStoreIsWrittenWhereTheLinkPoints) {
+    // Absolute and relative links, and a chain of two.
+    fs::create_directories(root / "dotfiles" / "tavorin");
+    const fs::path target = root / "dotfiles" / "tavorin" / "prefs.json";
+    WriteAll(target, R"({"LNG": 2})");
+    fs::create_directories(root / "config");
+    const fs::path hop = root / "config" / "hop.json";
+    fs::create_symlink("../dotfiles/tavorin/prefs.json", hop);
+    const fs::path link = root / "prefs.json";
+    fs::create_symlink(hop, link);
+
+    tv::Prefs p(link.string());
+    EXPECT_EQ(p.GetInt("LNG"), 2);
+    p.SetInt("music", 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(hop));
+    EXPECT_EQ(fs::read_symlink(hop), "../dotfiles/tavorin/prefs.json");
+    EXPECT_EQ(Json::parse(ReadAll(target)), Json::parse(R"({"LNG": 2, "music": 1})"));
+    EXPECT_EQ(Names(root / "dotfiles" / "tavorin"), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(tv::Prefs(link.string()).GetInt("music"), 1);
+
+    // A damaged file behind the link is kept beside the file it was.
+    WriteAll(target, "{{");
+    tv::Prefs damaged(link.string());
+    damaged.SetInt("LNG", 3);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(root / "dotfiles" / "tavorin" / "prefs.json.damaged"), "{{");
+    EXPECT_EQ(Json::parse(ReadAll(target)), Json::parse(R"({"LNG": 3})"));
 }
 
 }  // namespace

@@ -86,6 +86,57 @@ TEST(PhoneSignIn, NumberChecksAndCodeRequest) {
     EXPECT_EQ(f.otp->phoneId, kSession);
 }
 
+TEST(PhoneSignIn, APastedNumberLosesItsPrefixNeverADigitOfTheNumber) {
+    PhoneFixture f;
+    struct Case {
+        const char* pasted;
+        const char* number;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"+91 98765 43210", "9876543210"},
+        {"+91-98765-43210", "9876543210"},
+        {"+919876543210", "9876543210"},
+        {"919876543210", "9876543210"},
+        {"91 98765 43210", "9876543210"},
+        {"09876543210", "9876543210"},
+        {"0 98765 43210", "9876543210"},
+        {"98765 43210", "9876543210"},
+        {"98765-43210", "9876543210"},
+        {"9198765432", "9198765432"},  // ten digits are the number, whatever they start with
+        {"+91 98765 4321", nullptr},   // a digit short
+        {"+9198765432", nullptr},
+        {"+91 098765 43210", nullptr},
+        {"919876543210 1", nullptr},
+        {"98765432101", nullptr},
+        {"0987654321", "0987654321"},
+        {"+1 415 555 0100", nullptr},
+        {"+44 20 7946 0958", nullptr},
+        {"0091 98765 43210", nullptr},
+        {"987654321", nullptr},
+        {"9 8 7 6 5 4 3 2 1 0 9", nullptr},  // longer than the field: cut to ten digits
+        // The field takes digits, "+", blanks and dashes only.
+        {"+91 (98765) 43210", "9876543210"},
+        {"Call 98765 43210", "9876543210"},
+        {"98765 43210 ext 7", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        tv::InputField& field = *f.rt->scenes.Find("Input_Mobile")->input;
+        field.Set("");
+        field.Insert(c.pasted);  // what a paste into the focused field does
+        f.Press("BTN_GET_OTP");
+        if (!c.number) {
+            EXPECT_EQ(f.Status(), "Invalid Mobile Number");
+            EXPECT_EQ(f.Pending("sendVerificationCode"), nullptr);
+            continue;
+        }
+        EXPECT_EQ(f.Status(), "");
+        EXPECT_EQ(f.Body("sendVerificationCode")["phoneNumber"], std::string("+91") + c.number);
+        EXPECT_EQ(field.text, c.number);  // the player sees the number the code goes to
+        ASSERT_TRUE(f.http.Fail("sendVerificationCode", "Couldn't connect to server"));
+    }
+}
+
 TEST(PhoneSignIn, WrongCodeThenRightCodeLogsInWithTheIdentityToken) {
     PhoneFixture f;
     std::string logPath = testing::TempDir() + "phone_sign_in.log";

@@ -240,6 +240,14 @@ TEST(Dispatcher, MalformedAnswersNeverCrash) {
         f.receiver->ReceiveData(Json::parse(text));
         EXPECT_FALSE(f.Busy()) << text;
     }
+    // "data" as a JSON text nested far past any answer: no object, as any
+    // other text that is not one.
+    const std::string deep = "{\"_id\":" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    for (const char* en : {"AppLunchDetails", "UPDATED_WALLET", "USER_BLOCK", "SLOT_STOP_SPIN"}) {
+        PreeLoader::Inst->Show();
+        f.receiver->ReceiveData(Json{{"en", en}, {"err", false}, {"msg", ""}, {"data", deep}});
+        EXPECT_FALSE(f.Busy()) << en;
+    }
     f.Frame();
     EXPECT_EQ(f.Scene(), "SlotMachin");
 }

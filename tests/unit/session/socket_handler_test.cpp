@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/json/value.h"
 #include "session/discovery.h"
 #include "session/modules.h"
@@ -92,6 +97,20 @@ TEST(Connection, AnswersAreDeliveredAsObjects) {
     EXPECT_EQ(f.handler->_socketState, SocketState::Running);
 }
 
+TEST(Connection, AnswersNestedTooDeepAreDroppedNotFollowed) {
+    ConnFixture f;
+    f.Open();
+    int got = 0;
+    auto sub = SocketHandler::OnSocketResponse.Subscribe([&](const jv::Doc&) { ++got; });
+    // A JSON text as the whole payload, nested far deeper than any answer.
+    f.sock->Fire("res",
+                 Json(R"({"en":"PLAY_AS_GUEST","data":)" + std::string(60000, '[') + std::string(60000, ']') + "}"));
+    EXPECT_EQ(got, 0);
+    // At the limit it is still an answer.
+    f.sock->Fire("res", Json(R"({"en":"X","data":)" + std::string(63, '[') + std::string(63, ']') + "}"));
+    EXPECT_EQ(got, 1);
+}
+
 TEST(Connection, NetworkLossClosesAndReconnectionWaitsForTheNetwork) {
     ConnFixture f;
     f.Open();
@@ -150,11 +169,15 @@ TEST(Connection, ReturnFromBackgroundClosesOnlyInAGame) {
 
 TEST(Connection, SendLogRedactsSecrets) {
     Json req = Json::parse(
-        R"({"en":"PLAY_AS_MOBILE_NUMBER","data":{"mobile_number":"9876543210","token_id":"eyJhbGciOi.secret"}})");
+        R"({"en":"PLAY_AS_MOBILE_NUMBER","data":{"mobile_number":"9876543210","token_id":"eyJhbGciOi.secret",)"
+        R"("device_type":"android","device_id":"5f1e0c9a7d3b2a4c6e8f0a1b3c5d7e9f5f1e0c9a7d3b2a4c6e8f0a1b3c5d7e9f"}})");
     std::string text = RedactedDump(req);
     EXPECT_EQ(text.find("eyJhbGciOi"), std::string::npos);
+    EXPECT_EQ(text.find("5f1e0c9a7d3b"), std::string::npos) << "the device id logs the player in: " << text;
     EXPECT_NE(text.find("\"token_id\":\"***\""), std::string::npos);
+    EXPECT_NE(text.find("\"device_id\":\"***\""), std::string::npos);
     EXPECT_NE(text.find("9876543210"), std::string::npos);
+    EXPECT_NE(text.find("android"), std::string::npos);
 }
 
 TEST(Connection, LogShowsPayoutDetailsByTheirLastFourCharacters) {
@@ -221,6 +244,108 @@ TEST(Discovery, FailuresAreRetriedAfterAPauseThenTheConnectionStartsOnce) {
     f.Advance(5);
     EXPECT_EQ(f.http.urls.size(), 3u);  // discovery is never repeated
     SocketHandler::factory = nullptr;
+}
+
+// Discovery with a fixture of its own: GS, the connection manager on a fake
+// socket and a Config that asks `base`.
+struct DiscoveryFixture : tvtest::Fixture {
+    explicit DiscoveryFixture(const std::string& base) {
+        overlays::Build(*rt->scenes.Persistent());
+        tv::Node* s = rt->scenes.Persistent()->Add("Session");
+        s->AddBehaviour<GS>();
+        SocketHandler::factory = [this] {
+            auto fake = std::make_unique<tvtest::FakeSocket>();
+            sock = fake.get();
+            return fake;
+        };
+        s->AddBehaviour<SocketHandler>();
+        config = s->AddBehaviour<Config>(ServerType::Local, ConnectionType::ChooseServer, "1.5", base);
+        Frame();  // Start runs discovery
+    }
+    ~DiscoveryFixture() override { SocketHandler::factory = nullptr; }
+    Config* config = nullptr;
+    tvtest::FakeSocket* sock = nullptr;
+};
+
+TEST(Discovery, AnHttpsServerIsNeverLeftForPlainHttp) {
+    struct Case {
+        const char* base;
+        const char* baseUrl;
+        const char* s3Url;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"https://game.example/", "http://game.example/", "https://cdn.example/", false},
+        {"https://game.example/", "https://game.example/", "http://cdn.example/", false},
+        {"https://game.example/", "https://game.example/", "HTTP://cdn.example/", false},
+        {"HTTPS://game.example/", "Http://game.example/", "https://cdn.example/", false},
+        {"https://game.example/", "https://game.example/", "https://cdn.example/", true},
+        {"http://127.0.0.1:3000/", "http://127.0.0.1:3000/", "http://127.0.0.1:3000/files/", true},
+        {"http://127.0.0.1:3000/", "https://game.example/", "https://cdn.example/", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " -> " + c.baseUrl + " " + c.s3Url);
+        DiscoveryFixture f(c.base);
+        const std::string answer =
+            std::string(R"({"SOCKET_URL":{"host":"game.example","port":443},"config":{"BASE_URL":")") + c.baseUrl +
+            R"(","S3_URL":")" + c.s3Url + R"("}})";
+        ASSERT_TRUE(f.http.Answer("chooseServer", 200, answer));
+        f.Advance(1.1);
+        if (c.taken) {
+            EXPECT_EQ(f.config->BaseURL, c.baseUrl);
+            EXPECT_EQ(f.config->S3URL, c.s3Url);
+            ASSERT_NE(f.sock, nullptr);
+            EXPECT_EQ(f.http.urls.size(), 1u);
+        } else {
+            // Nothing of the answer is used; the question is asked again.
+            EXPECT_EQ(f.sock, nullptr);
+            EXPECT_EQ(f.config->S3URL, "");
+            EXPECT_EQ(f.http.urls.size(), 2u);
+            EXPECT_EQ(f.http.urls.back().rfind(c.base, 0), 0u) << f.http.urls.back();
+        }
+    }
+}
+
+TEST(Discovery, AnAnswerNestedTooDeepIsRetriedLikeAnyBadAnswer) {
+    DiscoveryFixture f("http://127.0.0.1:3000/");
+    ASSERT_TRUE(f.http.Answer("chooseServer", 200,
+                              R"({"SOCKET_URL":)" + std::string(100000, '[') + std::string(100000, ']') + "}"));
+    f.Advance(1.1);
+    EXPECT_EQ(f.sock, nullptr);
+    ASSERT_EQ(f.http.urls.size(), 2u);
+}
+
+TEST(Reachability, AnyHttpAnswerMeansTheNetworkIsThere) {
+    struct Case {
+        int status;  // 0: the transfer failed
+        const char* logged;
+    };
+    const Case cases[] = {{200, "Internet Available!"},
+                          {404, "Internet Available!"},
+                          {503, "Internet Available!"},
+                          {0, "Internet Not Available"}};
+    const std::string keep = CheckInternetConnection::probeUrl;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        tvtest::Fixture f;
+        const std::string logPath = testing::TempDir() + "reachability.log";
+        std::remove(logPath.c_str());
+        tv::log::SetFile(logPath);
+        CheckInternetConnection::probeUrl = "http://127.0.0.1:3000/";
+        auto* probe =
+            f.rt->scenes.Persistent()->Add("CheckInternetConnection")->AddBehaviour<CheckInternetConnection>();
+        f.Frame();
+        if (c.status)
+            ASSERT_TRUE(f.http.Answer("127.0.0.1", c.status, "Not Found"));
+        else
+            ASSERT_TRUE(f.http.Fail("127.0.0.1", "Couldn't connect to server"));
+        tv::log::SetFile("");
+        EXPECT_EQ(probe->internetAvailable, c.status != 0);
+        std::ifstream in(logPath);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+    CheckInternetConnection::probeUrl = keep;
 }
 
 }  // namespace
