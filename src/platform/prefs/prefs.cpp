@@ -140,7 +140,7 @@ void Prefs::Load() {
     }
     Json parsed = ParseJson(text);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        const char* why = parsed.is_discarded() ? "not valid JSON" : "not a JSON object";
+        const char* why = parsed.is_discarded() ? "not valid JSON, or nested too deep" : "not a JSON object";
         log::Line("prefs: " + path_ + " is damaged (" + why + "); starting with empty preferences");
         damaged_ = true;
         return;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -236,15 +237,18 @@ TEST_F(PrefsTest, TemporariesOfKilledWritesGoAtTheNextStartOnesBeingWrittenStay)
 }
 
 TEST_F(PrefsTest, AFailedWriteNamesItsRealCause) {
-    // A plain file where the store's folder should be.
+    // A plain file where the store's folder, or a folder above it, should be.
     WriteAll(root / "blocker", "");
-    tv::Prefs p((root / "blocker" / "tavorin" / "prefs.json").string());
-    p.SetInt("LNG", 1);
-    const std::string log = ReadAll(logFile);
-    EXPECT_NE(log.find("could not create " + (root / "blocker" / "tavorin").string() + ": Not a directory"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("Success"), std::string::npos) << log;
+    for (const fs::path& folder : {root / "blocker", root / "blocker" / "tavorin"}) {
+        SCOPED_TRACE(folder);
+        WriteAll(logFile, "");
+        tv::Prefs p((folder / "prefs.json").string());
+        errno = 0;  // as the value readers leave it, between the start and a change
+        p.SetInt("LNG", 1);
+        const std::string log = ReadAll(logFile);
+        EXPECT_NE(log.find("could not create " + folder.string() + ": Not a directory"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Success"), std::string::npos) << log;
+    }
 }
 
 TEST_F(PrefsTest, ALinkedStoreIsWrittenWhereTheLinkPoints) {

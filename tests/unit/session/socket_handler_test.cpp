@@ -295,6 +295,7 @@ TEST(Discovery, AnHttpsServerIsNeverLeftForPlainHttp) {
             EXPECT_EQ(f.config->BaseURL, c.baseUrl);
             EXPECT_EQ(f.config->S3URL, c.s3Url);
             ASSERT_NE(f.sock, nullptr);
+            EXPECT_EQ(f.device.serverAddress, f.sock->url);  // what reachability is judged for
             EXPECT_EQ(f.http.urls.size(), 1u);
         } else {
             // Nothing of the answer is used; the question is asked again.
