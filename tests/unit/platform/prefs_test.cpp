@@ -226,6 +226,7 @@ TEST_F(PrefsTest, TemporariesOfKilledWritesGoAtTheNextStartOnesBeingWrittenStay)
     EXPECT_EQ(p.GetInt("LNG"), 2);
     EXPECT_EQ(Names(root),
               (std::vector<std::string>{"log.txt", "other.json.tmp-a1B2c3", "prefs.json", "prefs.json.tmp-LiVe00"}));
+    tv::log::Flush();
     EXPECT_NE(ReadAll(logFile).find("prefs.json.tmp-a1B2c3"), std::string::npos) << ReadAll(logFile);
     close(fd);
 
@@ -245,6 +246,7 @@ TEST_F(PrefsTest, AFailedWriteNamesItsRealCause) {
         tv::Prefs p((folder / "prefs.json").string());
         errno = 0;  // as the value readers leave it, between the start and a change
         p.SetInt("LNG", 1);
+        tv::log::Flush();
         const std::string log = ReadAll(logFile);
         EXPECT_NE(log.find("could not create " + folder.string() + ": Not a directory"), std::string::npos) << log;
         EXPECT_EQ(log.find("Success"), std::string::npos) << log;
