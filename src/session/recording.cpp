@@ -256,9 +256,7 @@ void Recorder::HttpAnswer(const tv::HttpRequest& request, const tv::HttpResponse
         e["dropped"] = response.body.size();
     } else if (!response.body.empty()) {
         const char first = static_cast<char>(response.body.front());
-        Json parsed = first == '{' || first == '['
-                          ? tv::ParseJson(response.text())
-                          : Json(nullptr);
+        Json parsed = first == '{' || first == '[' ? tv::ParseJson(response.text()) : Json(nullptr);
         if (!parsed.is_discarded() && !parsed.is_null())
             e["json"] = Redacted(parsed);
         else
