@@ -89,7 +89,9 @@ void BuildMobileBound(Node& root, Profile* p) {
     ui::Picture(mobileBox, "Flag", {-176, 0}, {42, 28}, "login/flag_in.svg", true);
     ui::Label(mobileBox, "TxtCountryCode", {-124, -1}, {56, 40}, "+91", ui::kTextLabel, ui::kCream, true);
     Node* mobile = ui::TextField(mobileBox, "Input_Mobile", {40, 0}, {250, 56},
-                                 ui::FieldSpec("10-digit number").Limit(10).Type(tv::ContentType::IntegerNumber));
+                                 ui::FieldSpec("10-digit number")
+                                     .Limit(PhoneOTP_Firebase::kMobileFieldLimit)
+                                     .Type(tv::ContentType::PhoneNumber));
     Node* getOtp = ui::SpriteButton(panel, "BTN_GET_OTP", {215, -84}, {160, 66}, ui::kGreenButton,
                                     ui::Caption("GET OTP").Size(ui::kTextLabel), {});
     ui::Label(panel, "Caption_OTP", {-200, -26}, {260, 30}, "One-Time Password", ui::kTextCaption, ui::kGoldPale, true,

@@ -26,7 +26,7 @@ std::string TrimSlash(std::string s) {
 }
 
 Json ParseBody(const std::string& body) {
-    Json j = Json::parse(body, nullptr, false);
+    Json j = ParseJson(body);
     return j.is_discarded() ? Json() : j;
 }
 

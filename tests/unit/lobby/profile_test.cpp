@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lobby/login/phone_otp_firebase.h"
 #include "lobby/profile/profile.h"
 #include "lobby_fixture.h"
 #include "ui/scroll_list.h"
@@ -127,6 +128,19 @@ TEST(ProfileScreen, ABoundNumberClosesTheBindingAndShowsInTheProfile) {
     f.Advance(0.35);
     EXPECT_FALSE(f.Find("MobileBound_Screen")->IsOpen());
     EXPECT_EQ(f.Sent("PROFILE_INFO").size(), asked + 1);
+}
+
+TEST(ProfileScreen, ANumberPastedForBindingKeepsItsCountryCodeForTheNumberRule) {
+    ProfileScreen f;
+    f.Answer();
+    f.Tap(f.Find("BtnMobileBound"));
+    f.Advance(0.35);
+    tv::InputField& field = *f.Find("MobileBound_Screen/Input_Mobile")->input;
+    field.Insert("+91 98765 43210");  // what a paste does
+    // Not cut to ten digits ("9198765432", someone else's number): the
+    // verification takes the prefix off.
+    EXPECT_EQ(field.text, "+91 98765 43210");
+    EXPECT_EQ(TenDigitMobile(field.text), "9876543210");
 }
 
 }  // namespace
