@@ -40,6 +40,7 @@ async function main() {
   app.use(require('./lib/lobby/social'));
   app.use(require('./lib/games/dragon_tiger'));
   app.use(require('./lib/games/slots'));
+  app.use(require('./lib/games/crash'));
   app.use(require('./lib/packages'));
 
   const { url } = await app.start();

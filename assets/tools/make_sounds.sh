@@ -10,6 +10,7 @@
 #   click, coin, success, lobby_music         lobby SoundManager
 #   dt_sfx_0 .. dt_sfx_7, dt_music            Dragon Tiger DT_SoundManager
 #   slot_sfx_0 .. slot_sfx_3, slot_music      Slots Slot_SoundManager
+#   crash_sfx_0 .. crash_sfx_2, crash_music   Crash Crash_SoundManager
 # Running it again rewrites the same files with the same content (sox -R).
 set -euo pipefail
 
@@ -477,10 +478,82 @@ loopdown slot_music -3 16 reverb 30 50 60 15 -- \
 
 }
 
-# The four parts share nothing but the output folder, so they run side by
+########################################################################
+# Crash effects (Crash_SoundManager.SFX, index = effect number)
+########################################################################
+crash_effects() {
+
+# crash_sfx_0: lift-off at the end of the countdown: the engine catches with a
+# thump, a rumble swells and a whoosh climbs away.
+gen "$tmp/cr_thump.wav" synth 0.35 sine 90:40 fade q 0.002 0.35 0.3
+gen "$tmp/cr_rumble.wav" synth 1.6 brownnoise lowpass 380 tremolo 22 35 fade q 0.25 1.6 0.7
+gen "$tmp/cr_whoosh.wav" synth 1.4 pinknoise highpass 900 lowpass 6000 fade q 0.5 1.4 0.6
+gen "$tmp/cr_climb.wav" synth 1.3 sine 160:760 sine 240:1140 remix 1v0.6,2v0.25 fade q 0.2 1.3 0.8
+place "$tmp/cr_w.wav" 1.7 "0.15" "$tmp/cr_whoosh.wav"
+place "$tmp/cr_c.wav" 1.7 "0.2" "$tmp/cr_climb.wav"
+mixdown crash_sfx_0 -2 reverb 25 50 50 fade t 0 1.7 0.3 -- \
+  "$tmp/cr_thump.wav" 0.9 "$tmp/cr_rumble.wav" 0.8 "$tmp/cr_w.wav" 0.5 "$tmp/cr_c.wav" 0.3
+
+# crash_sfx_1: the crash: a boom under a burst of noise that breaks into
+# crackles, with a long dark tail.
+gen "$tmp/cr_boom.wav" synth 1.2 sine 70:28 overdrive 20 fade q 0.002 1.2 1.1
+gen "$tmp/cr_burst.wav" synth 0.9 brownnoise lowpass 2200 overdrive 15 fade q 0.001 0.9 0.8
+gen "$tmp/cr_snap.wav" synth 0.03 whitenoise bandpass 2800 1q fade q 0.001 0.03 0.028
+place "$tmp/cr_crack.wav" 1.8 "0.08 0.17 0.23 0.36 0.44 0.61 0.7 0.93" "$tmp/cr_snap.wav"
+mixdown crash_sfx_1 -1 reverb 60 40 90 40 fade t 0 1.8 0.6 -- \
+  "$tmp/cr_boom.wav" 1 "$tmp/cr_burst.wav" 0.8 "$tmp/cr_crack.wav" 0.35
+
+# crash_sfx_2: click, for the chips and the dialogs (the lobby's click).
+gen "$tmp/click_n.wav" synth 0.012 whitenoise highpass 3000 fade q 0.001 0.012 0.010
+gen "$tmp/click_t.wav" synth 0.045 sine 2200 fade q 0.001 0.045 0.040
+gen "$tmp/click_b.wav" synth 0.03 sine 900 fade q 0.001 0.03 0.027
+mixdown crash_sfx_2 -5 -- "$tmp/click_n.wav" 0.5 "$tmp/click_t.wav" 0.6 "$tmp/click_b.wav" 0.4
+
+}
+
+########################################################################
+# Crash music: a 24 s loop, 120 bpm, 12 bars of 2 s, in A minor: a slow
+# synth pad on Am F C G, a sixteenth-note arpeggio, a pulsing octave bass
+# and a light hat: night sky, engines warm.
+########################################################################
+crash_music() {
+
+CR_CHORDS=("A3 C4 E4" "A3 C4 E4" "F3 A3 C4" "F3 A3 C4" "C4 E4 G4" "G3 B3 D4"
+           "A3 C4 E4" "A3 C4 E4" "F3 A3 C4" "F3 A3 C4" "G3 B3 D4" "G3 B3 E4")
+CR_BASS=(A1 A1 F1 F1 C2 G1 A1 A1 F1 F1 G1 G1)
+cpad=() carp=() cbass=() chat=()
+gen "$tmp/c_hat.wav" synth 0.04 whitenoise highpass 7000 fade q 0.002 0.04 0.035
+place "$tmp/c_hats.wav" 2.2 "0.25 0.75 1.25 1.75" "$tmp/c_hat.wav"
+for b in "${!CR_CHORDS[@]}"; do
+  read -r c0 c1 c2 <<<"${CR_CHORDS[$b]}"
+  gen "$tmp/cp_$b.wav" synth 2.6 sawtooth "$(p "$c0")" sawtooth "$(p "$c1")" sawtooth "$(p "$c2")" \
+    remix 1v0.3,2v0.25,3v0.25 lowpass 900 tremolo 0.5 20 fade q 0.5 2.6 0.6
+  cpad+=("$tmp/cp_$b.wav")
+  seq=""
+  for k in 0 1 2 3; do seq="$seq ${c0%[0-9]}5 ${c1%[0-9]}5 ${c2%[0-9]}5 ${c1%[0-9]}5"; done
+  notes "$tmp/ca_$b.wav" 0.3 pluck 125 "$seq" "0.8 0.45 0.6 0.45 0.7 0.45 0.6 0.45 0.75 0.45 0.6 0.45 0.7 0.45 0.6 0.45" \
+    lowpass 3200 fade q 0.002 -0 0.1
+  carp+=("$tmp/ca_$b.wav")
+  r=${CR_BASS[$b]}
+  notes "$tmp/cb_$b.wav" 0.22 pluck $EIGHTH "$r ${r%[0-9]}$((${r: -1} + 1)) $r ${r%[0-9]}$((${r: -1} + 1)) $r ${r%[0-9]}$((${r: -1} + 1)) $r ${r%[0-9]}$((${r: -1} + 1))" \
+    "0.9 0.6 0.8 0.6 0.9 0.6 0.8 0.6" lowpass 600 fade q 0.002 -0 0.05
+  cbass+=("$tmp/cb_$b.wav")
+  chat+=("$tmp/c_hats.wav")
+done
+ola "$tmp/c_pad.wav" $BAR 24 "${cpad[@]}"
+ola "$tmp/c_arp.wav" $BAR 24 "${carp[@]}"
+ola "$tmp/c_bass.wav" $BAR 24 "${cbass[@]}"
+ola "$tmp/c_hat.wav" $BAR 24 "${chat[@]}"
+for f in c_pad c_arp c_bass c_hat; do sx "$tmp/$f.wav" "$tmp/${f}n.wav" gain -n -1; done
+loopdown crash_music -3 24 reverb 50 50 80 25 -- \
+  "$tmp/c_padn.wav" 0.35 "$tmp/c_arpn.wav" 0.3 "$tmp/c_bassn.wav" 0.4 "$tmp/c_hatn.wav" 0.12
+
+}
+
+# The parts share nothing but the output folder, so they run side by
 # side, each in its own scratch folder.
 pids=()
-for part in effects lobby_music dt_music slot_music; do
+for part in effects lobby_music dt_music slot_music crash_effects crash_music; do
   ( tmp=$tmp/$part; mkdir -p "$tmp"; "$part" ) &
   pids+=($!)
 done

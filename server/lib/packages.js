@@ -39,6 +39,7 @@ const FIXED_MTIME = 1700000000; // seconds; any fixed time keeps the archive's b
 // are published: a game without a package is shown by the lobby as not available yet.
 const PACKAGES = [
   { key: 'dragon_tiger', scene: 'DragonTiger', images: path.join(ASSETS, 'images', 'dragon_tiger'), sounds: /^dt_/ },
+  { key: 'crash', scene: 'Crash', images: path.join(ASSETS, 'images', 'crash'), sounds: /^crash_/ },
 ];
 
 // ---- tar (ustar) writer -------------------------------------------------------------------------

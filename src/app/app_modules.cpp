@@ -1,5 +1,6 @@
 #include "app/app_modules.h"
 
+#include "games/crash/crash_module.h"
 #include "games/dragon_tiger/dt_module.h"
 #include "games/slots/slot_module.h"
 #include "lobby/lobby.h"
@@ -45,6 +46,7 @@ void RegisterModules() {
 
     modules::Add(dragon_tiger::Module());
     modules::Add(slots::Module());
+    modules::Add(crash::Module());
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 //   tab_bar.h      TabBar: named tabs, one chosen, its looks, a marker, a panel per tab
 //   text_field.h   TextField, FieldBox, BoxedTextField, FieldText
 //   pref_switch.h  the music and sound switches and their one rule, with a policy per screen
+//   slider.h       BuildSlider: a track the pointer drags, its filled part and knob
 //   fit_text.h     Message: text that wraps and shrinks to fit its box (server messages)
 //   labels.h       the label texts in the six languages
 //
@@ -31,6 +32,7 @@
 #include "ui/popup.h"
 #include "ui/pref_switch.h"
 #include "ui/scroll_list.h"
+#include "ui/slider.h"
 #include "ui/tab_bar.h"
 #include "ui/text_field.h"
 #include "ui/theme.h"

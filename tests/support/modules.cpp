@@ -1,5 +1,6 @@
 #include "support/modules.h"
 
+#include "games/crash/crash_module.h"
 #include "games/dragon_tiger/dt_module.h"
 #include "games/slots/slot_module.h"
 #include "lobby/lobby.h"
@@ -48,6 +49,7 @@ void RegisterEmptyGames() {
         modules::Add(std::move(s));
     };
     empty(dragon_tiger::Module());
+    empty(crash::Module());
     // Tables still to be built, as the lobby will list them.
     modules::Scene roulette;
     roulette.name = "Roulette";
@@ -58,15 +60,6 @@ void RegisterEmptyGames() {
     roulette.tile = {1, "Tile_Roulette", "lobby/tile_roulette.svg"};
     roulette.showsWallet = true;
     empty(roulette);
-    modules::Scene crash;
-    crash.name = "Crash";
-    crash.buildIndex = 5;
-    crash.title = "Crash";
-    crash.gameType = "crash_game";
-    crash.packageKey = "crash";
-    crash.tile = {5, "Tile_Crash", "lobby/tile_crash.svg"};
-    crash.showsWallet = true;
-    empty(crash);
     empty(slots::Module());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/input/input_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
@@ -11,6 +12,7 @@ bool TakesInput(const Node& n) {
     if (n.button && n.button->interactable) return true;
     if (n.input && n.input->interactable) return true;
     if (n.scroll) return true;
+    if (n.slider) return true;
     if (n.image && n.image->enabled && n.image->raycastTarget) return true;
     return false;
 }
@@ -37,6 +39,16 @@ Node* HandlerUp(Node* n, bool (*pred)(const Node&)) {
 bool IsButton(const Node& n) { return n.button && n.button->interactable; }
 bool IsInputField(const Node& n) { return n.input && n.input->interactable; }
 bool IsScroll(const Node& n) { return n.scroll != nullptr; }
+bool IsSlider(const Node& n) { return n.slider != nullptr; }
+
+// A horizontal slider follows the pointer: its left edge is the minimum, its
+// right edge the maximum.
+void SlideTo(Node& n, Vec2 p) {
+    if (!n.slider || n.size.x <= 0) return;
+    const Vec2 l = n.WorldToLocal(p);
+    const float t = std::clamp((l.x + n.size.x * 0.5f) / n.size.x, 0.f, 1.f);
+    n.slider->Set(n.slider->min + t * (n.slider->max - n.slider->min));
+}
 }  // namespace
 
 InputSystem& InputSys() {
@@ -70,6 +82,7 @@ void InputSystem::Focus(Node* field) {
 void InputSystem::Reset() {
     pressed_ = nullptr;
     dragging_ = nullptr;
+    sliding_ = nullptr;
     focused_ = nullptr;
 }
 
@@ -87,6 +100,8 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
             Focus(field);
             pressed_ = HandlerUp(hit, IsButton);
             dragging_ = HandlerUp(hit, IsScroll);
+            sliding_ = HandlerUp(hit, IsSlider);
+            if (sliding_) SlideTo(*sliding_, e.pos);
             if (pressed_) {
                 pressed_->button->pressed = true;
                 if (pressed_->button->onDown) pressed_->button->onDown();
@@ -97,6 +112,7 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
             pointer_.pos = e.pos;
             Vec2 d = e.pos - lastPos_;
             lastPos_ = e.pos;
+            if (sliding_) SlideTo(*sliding_, e.pos);
             if (dragging_ && dragging_->scroll) {
                 if ((e.pos - downPos_).Length() > 12) dragMoved_ = true;
                 auto& s = *dragging_->scroll;
@@ -111,6 +127,7 @@ void InputSystem::Handle(const InputEvent& e, const std::vector<Node*>& roots) {
             Node* was = pressed_;
             pressed_ = nullptr;
             dragging_ = nullptr;
+            sliding_ = nullptr;
             if (!was) break;
             // The button may have been destroyed by its own onDown; only
             // touch it if it is still under the pointer in the live tree.

@@ -1,8 +1,9 @@
 #pragma once
 // Pointer, text and back-key handling over the scene graph. The pointer hits
-// the topmost node that takes input (a button, an input field, a scroll view
-// or a picture marked as a raycast target); the nearest handler at or above
-// it gets the event.
+// the topmost node that takes input (a button, an input field, a scroll view,
+// a slider or a picture marked as a raycast target); the nearest handler at
+// or above it gets the event. A slider takes the value under the pointer from
+// the press until the release.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,6 +55,7 @@ private:
     PointerState pointer_;
     Node* pressed_ = nullptr;   // button under the pointer at down
     Node* dragging_ = nullptr;  // scroll view being dragged
+    Node* sliding_ = nullptr;   // slider following the pointer
     Vec2 downPos_, lastPos_;
     bool dragMoved_ = false;
     Node* focused_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-// The Dragon Tiger package as if it were installed, made from the source
-// pictures (and, when given, a folder of built sounds): for fixtures that
-// build the game scene without downloading anything. While it lives,
-// "pkg:dragon_tiger/..." names resolve into it.
+// A game's package as if it were installed (Dragon Tiger's unless told),
+// made from the source pictures under assets/images/<key> (and, when given,
+// a folder of built sounds): for fixtures that build the game scene without
+// downloading anything. While it lives, "pkg:<key>/..." names resolve into it.
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,18 +14,17 @@ namespace pkgtest {
 
 class SourcePackage {
 public:
-    explicit SourcePackage(const std::string& soundsDir = {}) {
+    explicit SourcePackage(const std::string& soundsDir = {}, const std::string& key = "dragon_tiger") {
         namespace fs = std::filesystem;
         std::string t = (fs::temp_directory_path() / "tavorin-srcpkg-XXXXXX").string();
         if (!mkdtemp(t.data())) return;
         root = t;
         const fs::path images =
-            (fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "assets" / "images" / "dragon_tiger")
-                .lexically_normal();
+            (fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "assets" / "images" / key).lexically_normal();
         std::error_code ec;
         fs::create_directory_symlink(images, root + "/images", ec);
         if (!soundsDir.empty()) fs::create_directory_symlink(fs::absolute(soundsDir), root + "/sounds", ec);
-        tv::SetPackageRootResolver([r = root](const std::string& key) { return key == "dragon_tiger" ? r : ""; });
+        tv::SetPackageRootResolver([r = root, key](const std::string& k) { return k == key ? r : ""; });
     }
     ~SourcePackage() {
         tv::SetPackageRootResolver(nullptr);
