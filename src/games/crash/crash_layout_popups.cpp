@@ -1,6 +1,5 @@
 // The Crash scene's pop-ups: the full history, the slide-in menu with its
 // rules, and the leave dialog.
-#include "games/common/scroll_list.h"
 #include "games/crash/crash_assets.h"
 #include "games/crash/crash_history_manager.h"
 #include "games/crash/crash_layout_parts.h"
@@ -77,10 +76,8 @@ Crash_Manu* BuildMenu(Node& root) {
 void BuildRules(Node& root, Crash_Manu* menu) {
     ui::Popup p = CrashPopup(&root, "Rules_SC", {780, 560}, "CRASH RULES", "Txt_RulesTitle", "Rules_Close");
     ui::OnClick(p.close, [menu] { menu->Rules_Close(); });
-    Node* list = tv::MakeNode(p.panel, "Rules_List", {0, 34}, {700, 450});
-    auto* scroll = list->AddBehaviour<gamekit::ScrollList>();
+    ui::ScrollList* scroll = ui::BuildScrollList(p.panel, "Rules_List", {0, 34}, {700, 450}, "Rules_Content");
     scroll->rowHeight = 74;
-    scroll->content = list->Add("Rules_Content");
     menu->RulesContent = scroll;
     const char* paragraphs[] = {
         "Place your bet while the countdown runs: it goes in when one second is left.",
