@@ -38,7 +38,9 @@ set(TAVORIN_DROP_PACKAGED)
 if(NOT TAVORIN_PACKAGED_GAMES_IN_BASE)
   set(TAVORIN_DROP_PACKAGED
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TAVORIN_ASSET_DIR}/images/dragon_tiger
-    COMMAND sh -c "rm -f '${TAVORIN_ASSET_DIR}'/sounds/dt_*")
+    COMMAND sh -c "rm -f '${TAVORIN_ASSET_DIR}'/sounds/dt_*"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TAVORIN_ASSET_DIR}/images/crash
+    COMMAND sh -c "rm -f '${TAVORIN_ASSET_DIR}'/sounds/crash_*")
 endif()
 
 add_custom_target(tavorin_assets ALL

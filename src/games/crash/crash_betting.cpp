@@ -247,6 +247,7 @@ void CrashController::CashInEvent() {
         return;
     }
     if (!Crash_Manager::Inst) return;
+    betSubmitted_ = true;
     if (isManualMode)
         Crash_Manager::Inst->USER_SEND_BET(betAmount, fleeConditionValue, 0, 0, "manual");
     else
@@ -268,7 +269,10 @@ void CrashController::StartNewGame() {
     } else if (isClickToStart && betAmount > 0) {
         isBetting = true;
     }
-    if (!CheckIsBettings()) isBetting = false;
+    // A bet the server never got (a countdown shorter than a second, a
+    // refusal) is not in play.
+    if (!CheckIsBettings() || !betSubmitted_) isBetting = false;
+    betSubmitted_ = false;
     if (!isBetting) return;
     if (isCrashed) {
         // The flight ended before the bet was put in play (a crash within its
@@ -282,6 +286,7 @@ void CrashController::StartNewGame() {
 }
 
 void CrashController::BetRefused() {
+    betSubmitted_ = false;
     if (isManualMode) {
         isGuess = false;
         SetGuessPicture(false);
@@ -334,11 +339,7 @@ void CrashController::StopAutoModeWhenConditionCompleted() {
 
 void CrashController::MakeToast(const std::string& text) {
     tv::Sched().StopSequences(owner(), "MakeToast");
-    tv::Sched().Start(owner(), Toast(text), "MakeToast");
-}
-
-tv::Task CrashController::Toast(std::string text) {
-    if (!toastRect || !toastText) co_return;
+    if (!toastRect || !toastText) return;
     tv::Node* group = toastCanvasGroup ? toastCanvasGroup : toastRect;
     tv::Tweens().KillTarget(group);
     toastRect->SetActive(false);
@@ -351,7 +352,12 @@ tv::Task CrashController::Toast(std::string text) {
     toastRect->size.x = width + 20;
     toastText->size.x = width + 4;
     tv::Tweens().FadeGroup(group, 1, 0.5f);
+    tv::Sched().Start(owner(), ToastEnd(), "MakeToast");
+}
+
+tv::Task CrashController::ToastEnd() {
     co_await tv::Wait{2.0};
+    tv::Node* group = toastCanvasGroup ? toastCanvasGroup : toastRect;
     tv::Tweens().FadeGroup(group, 0, 0.5f);
     co_await tv::Wait{0.5};
     toastRect->SetActive(false);

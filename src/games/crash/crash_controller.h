@@ -185,9 +185,12 @@ private:
     void SetGuessPicture(bool pressed);
     void Show(tv::Node* n, bool on);
     tv::Task Countdown(int n);
-    tv::Task Toast(std::string text);
+    tv::Task ToastEnd();
     void FloatAmount(const std::string& text, bool up, tv::Color color);
 
+    // The bet went to the server in this countdown: only such a bet is put
+    // in play at its end.
+    bool betSubmitted_ = false;
     float pointDist_ = 5;
     tv::Vec2 lastTrailPoint_;
     tv::Vec2 lastRocketPos_;

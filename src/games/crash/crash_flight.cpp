@@ -353,6 +353,7 @@ void CrashController::GameStartTimer(int n) {
 }
 
 tv::Task CrashController::Countdown(int n) {
+    betSubmitted_ = false;
     ClearLinePoints();
     START_SCREEN(true);
     if (valueBg)

@@ -297,7 +297,7 @@ void BuildRocket(Node* graph, CrashController* cc) {
 }
 
 void BuildCountdownPanel(Node* graph, CrashController* cc) {
-    Node* panel = ui::Panel(graph, "gameStartIn", {0, 50}, {440, 230}, ui::kFrostPlate);
+    Node* panel = ui::Panel(graph, "gameStartIn", {0, 64}, {440, 224}, ui::kFrostPlate);
     panel->blocksRaycasts = false;
     ui::Label(panel, "Txt_PlaceYourBets", {0, -88}, {400, 40}, "PLACE YOUR BETS", ui::kTextHeading, ui::kGold, true);
     Pic(panel, "RingTrack", {-110, 22}, {130, 130}, "ring_track.svg");

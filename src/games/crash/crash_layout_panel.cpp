@@ -158,12 +158,12 @@ void BuildActions(Node* panel, CrashController* cc) {
 }
 
 // A lock lays a veil over what it covers, with its badge in the middle.
-Node* Lock(Node* panel, const std::string& name, Vec2 pos, Vec2 size, const std::string& captionName,
+Node* Lock(Node* panel, const std::string& name, Vec2 pos, Vec2 size, Vec2 badgeAt, const std::string& captionName,
            const std::string& caption) {
     Node* lock = ui::Panel(panel, name, pos, size, {ui::kPlateShade.WithAlpha(0.8f), 18});
     lock->Img().raycastTarget = true;
     const float w = caption.empty() ? 64.f : 300.f;
-    Node* badge = ui::Panel(lock, "Badge", {0, 0}, {w, 56}, ui::kShadePlate);
+    Node* badge = ui::Panel(lock, "Badge", badgeAt, {w, 56}, ui::kShadePlate);
     badge->blocksRaycasts = false;
     Pic(badge, "Lock", {caption.empty() ? 0.f : -w * 0.5f + 32, -2}, {40, 40}, "icon_lock.svg");
     if (!caption.empty())
@@ -174,8 +174,9 @@ Node* Lock(Node* panel, const std::string& name, Vec2 pos, Vec2 size, const std:
 
 void BuildLocks(Node* panel, Crash_UI_Manager* ui) {
     ui->BlockUIAutoMode =
-        Lock(panel, "BlockUIAutoMode", {-117, 0}, {784, kPanelSize.y}, "Txt_LockAuto", "AUTO BETTING ON");
-    ui->BlockUIFull = Lock(panel, "BlockUIFull", {0, 0}, kPanelSize, "", "");
+        Lock(panel, "BlockUIAutoMode", {-117, 0}, {784, kPanelSize.y}, {0, 0}, "Txt_LockAuto", "AUTO BETTING ON");
+    // Over the action button: the bet it confirmed or sent is what is locked.
+    ui->BlockUIFull = Lock(panel, "BlockUIFull", {0, 0}, kPanelSize, {390, 62}, "", "");
 }
 
 void BuildCashOut(Node* panel, CrashController* cc) {

@@ -17,7 +17,10 @@ void MenuRow(Node* menu, const std::string& name, float y, const std::string& ic
     Node* b = ui::PlateButton(menu, name, {0, y}, {264, 70}, ui::kBarButton, ui::Caption(""), std::move(onClick));
     ui::AddIcon(b, icon, {-96, 0}, {50, 50});
     label = ui::Label(b, "Txt", {4, 0}, {120, 34}, text, 24, ui::kCream, true, tv::HAlign::Left);
-    if (toggle) *toggle = ui::AddIcon(b, ui::kToggleOff, {86, 0}, {76, 36});
+    if (toggle) {
+        *toggle = ui::AddIcon(b, ui::kToggleOff, {86, 0}, {76, 36});
+        (*toggle)->name = "Toggle";
+    }
 }
 
 }  // namespace
@@ -77,7 +80,7 @@ void BuildRules(Node& root, Crash_Manu* menu) {
     ui::Popup p = CrashPopup(&root, "Rules_SC", {780, 560}, "CRASH RULES", "Txt_RulesTitle", "Rules_Close");
     ui::OnClick(p.close, [menu] { menu->Rules_Close(); });
     ui::ScrollList* scroll = ui::BuildScrollList(p.panel, "Rules_List", {0, 34}, {700, 450}, "Rules_Content");
-    scroll->rowHeight = 74;
+    scroll->rowHeight = 70;
     menu->RulesContent = scroll;
     const char* paragraphs[] = {
         "Place your bet while the countdown runs: it goes in when one second is left.",
@@ -89,7 +92,7 @@ void BuildRules(Node& root, Crash_Manu* menu) {
     };
     for (size_t i = 0; i < std::size(paragraphs); ++i) {
         Node* row = scroll->content->Add("Rule_" + std::to_string(i));
-        row->size = {680, 74};
+        row->size = {680, 70};
         row->blocksRaycasts = false;
         ui::Panel(row, "Bullet", {-318, -14}, {20, 20}, {i % 2 ? ui::kSapphire : ui::kEmerald, ui::kRound})
             ->blocksRaycasts = false;

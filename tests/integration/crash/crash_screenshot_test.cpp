@@ -1,0 +1,169 @@
+// The Crash scene rendered headlessly by the SDL backend at the moments a
+// player sees most: the countdown, the flight with other players cashing
+// out, a cash-out, a crash with the bet lost, automatic betting, the keypad
+// and the panels. The pictures are kept under the build folder for a person
+// to look at; the test checks they were produced and are not blank.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/render/sdl_platform.h"
+#include "platform/services.h"
+#include "unit/crash/crash_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Screens {
+    tv::SdlPlatform platform;
+    std::unique_ptr<crashtest::CrashFixture> f;
+    fs::path out = fs::path(TAVORIN_BINARY_DIR) / "screenshots";
+
+    explicit Screens(crashtest::Options o = {}) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        tv::SdlPlatform::Options po;
+        po.headless = true;
+        po.assetDir = fs::path(TAVORIN_BINARY_DIR) / "assets";
+        EXPECT_TRUE(platform.Init(po));
+        fs::create_directories(out);
+        f = std::make_unique<crashtest::CrashFixture>(o);
+        tv::SetRenderer(&platform.renderer());
+        tv::log::SetQuiet(true);
+    }
+    ~Screens() {
+        f.reset();
+        tv::SetRenderer(nullptr);
+    }
+    std::string Shot(const std::string& name) {
+        const std::string path = (out / (name + ".png")).string();
+        fs::remove(path);
+        for (int i = 0; i < 2; ++i) f->rt->Render(platform.renderer());
+        EXPECT_TRUE(platform.renderer().Screenshot(path));
+        return path;
+    }
+};
+
+void ExpectPicture(const std::string& path) {
+    SCOPED_TRACE(path);
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(px, nullptr);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < px->h; y += 7)
+        for (int x = 0; x < px->w; x += 7)
+            colours.insert(static_cast<const uint32_t*>(px->pixels)[y * px->pitch / 4 + x] & 0xf0f0f0u);
+    SDL_FreeSurface(px);
+    EXPECT_GT(colours.size(), 100u);
+}
+
+Json History() {
+    Json h = Json::array();
+    for (const char* r :
+         {"1.42|a", "3.07|b", "1.00|c", "12.56|d", "2.00|e", "1.18|f", "5.4|g", "1.91|h", "2.33|i", "1.05|j"})
+        h.push_back(r);
+    return h;
+}
+
+TEST(CrashScreens, CountdownFlightCashOutCrashAndPanels) {
+    Screens s;
+    crashtest::CrashFixture& f = *s.f;
+    f.Join({{"game_id", "c3f1a2b49e77"}, {"last_win_cards", History()}});
+    f.Countdown(10);
+    f.Advance(2.4);
+    f.Tap("OnPlaceBet_500");
+    f.Tap("OnPlaceBet_100");
+    f.Advance(0.3);
+    std::vector<std::string> shots;
+    shots.push_back(s.Shot("crash_countdown"));
+    f.Tap("GuessButtonClick");
+    f.Advance(8.4);
+    f.Fly(4.2f);
+    f.Advance(3.0);
+    f.Event("CRASH_USER_CASH_OUT", {{"name", "Priya Sharma"}, {"crash_reward", 1.24}});
+    f.Advance(0.4);
+    shots.push_back(s.Shot("crash_flight"));
+    f.Advance(2.6);
+    f.Tap("CashOutButtonClick");
+    f.Event("CRASH_CASH_OUT", {{"status", "complete"}, {"total_win_amount", f.C().currentVal * 600.0}});
+    f.Event("UPDATED_WALLET", {{"total_wallet", 9400 + f.C().currentVal * 600.0}});
+    f.Advance(0.5);
+    shots.push_back(s.Shot("crash_cashout"));
+    f.Advance(7.5);
+    f.Event("CRASH_USER_CASH_OUT", {{"name", "Kabir Singh"}, {"crash_reward", 2.1}});
+    f.Advance(0.5);
+    shots.push_back(s.Shot("crash_high_flight"));
+    f.Advance(26);
+    shots.push_back(s.Shot("crash_crashed"));
+
+    // The next round: automatic betting, then a loss.
+    f.Event("CRASH_PLAN_CRASH", {{"last_win_cards", History()}});
+    f.Event("CRASH_INIT_GAME", {{"game_id", "c3f1a2b49e78"}});
+    f.Countdown(10);
+    f.Frame();
+    f.Tap("GameMode_true");
+    f.Tap("OnPlaceBet_1000");
+    for (int i = 0; i < 15; ++i) f.Tap("UpProfitCondition");
+    for (int i = 0; i < 10; ++i) f.Tap("UpLossCondition");
+    f.Tap("Flee_Keypad");
+    f.Advance(0.4);
+    for (const char* k : {"back", "2", ".", "5"}) f.Tap(std::string("FleeKeyboardInput_") + k);
+    shots.push_back(s.Shot("crash_keypad"));
+    f.Tap("FleeKeyboardInput_done");
+    f.Advance(0.4);
+    f.Tap("ClickToStartStopButtonClick");
+    f.Advance(0.3);
+    shots.push_back(s.Shot("crash_auto"));
+    f.Advance(10.8);
+    f.Fly(1.6f);
+    f.Advance(8);
+    shots.push_back(s.Shot("crash_auto_lost"));
+
+    f.Tap("Open_Full_History");
+    Json report = Json::array();
+    for (int r = 0; r < 8; ++r) {
+        Json row = Json::array();
+        for (int k = 0; k < 5; ++k) row.push_back(History()[static_cast<size_t>((r * 5 + k) % 10)]);
+        report.push_back({{"result", row}});
+    }
+    f.Event("CRASH_RESULT_HISTORY", {{"report", report}});
+    f.Advance(0.5);
+    shots.push_back(s.Shot("crash_history"));
+    f.Tap("Close_Full_History");
+    f.Advance(0.4);
+    f.Tap("Open_Manu");
+    f.Advance(0.5);
+    shots.push_back(s.Shot("crash_menu"));
+    f.Tap("Rules_Open");
+    f.Advance(0.5);
+    shots.push_back(s.Shot("crash_rules"));
+    f.Tap("Rules_Close");
+    f.Tap("Close_Manu");
+    f.Advance(0.5);
+    f.Tap("Open_Popup");
+    f.Advance(0.5);
+    shots.push_back(s.Shot("crash_leave"));
+    for (auto& p : shots) ExpectPicture(p);
+}
+
+TEST(CrashScreens, TheGameInAnotherScript) {
+    Screens s(crashtest::Options{.language = 5});
+    crashtest::CrashFixture& f = *s.f;
+    f.Join({{"game_id", "c3f1a2b49e79"}, {"last_win_cards", History()}});
+    f.Countdown(10);
+    f.Advance(1.5);
+    f.Tap("OnPlaceBet_50");
+    f.Tap("GuessButtonClick");
+    f.Advance(0.3);
+    ExpectPicture(s.Shot("crash_telugu"));
+}
+
+}  // namespace
