@@ -61,7 +61,7 @@ test('game packages', async (t) => {
   const dt = catalog.dragon_tiger;
 
   await t.test('the catalogue describes each archive exactly; the archive holds the scene assets', async () => {
-    assert.deepEqual(Object.keys(catalog).sort(), ['dragon_tiger']);
+    assert.deepEqual(Object.keys(catalog).sort(), ['crash', 'dragon_tiger']);
     for (const [key, entry] of Object.entries(catalog)) {
       const r = await get(entry.url);
       assert.equal(r.status, 200, key);
@@ -78,6 +78,12 @@ test('game packages', async (t) => {
     const clips = [...files.keys()].filter((n) => n.startsWith('sounds/')).map((n) => n.replace(/^sounds\/|\.(ogg|wav)$/g, ''));
     assert.deepEqual(clips.sort(), ['dt_music', ...[0, 1, 2, 3, 4, 5, 6, 7].map((i) => `dt_sfx_${i}`)].sort());
     for (const n of files.keys()) assert.ok(!n.startsWith('/') && !n.split('/').includes('..'), n);
+    const crash = catalog.crash;
+    assert.equal(crash.scene, 'Crash');
+    const crashFiles = untar((await get(crash.url)).body);
+    for (const f of ['images/rocket.svg', 'images/sky.svg', 'images/chip_5000.svg']) assert.ok(crashFiles.has(f), f);
+    const crashClips = [...crashFiles.keys()].filter((n) => n.startsWith('sounds/')).map((n) => n.replace(/^sounds\/|\.(ogg|wav)$/g, ''));
+    assert.deepEqual(crashClips.sort(), ['crash_music', 'crash_sfx_0', 'crash_sfx_1', 'crash_sfx_2']);
   });
 
   await t.test('ranges resume a download; a range past the end is refused', async () => {
