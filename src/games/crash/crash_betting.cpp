@@ -130,6 +130,7 @@ void CrashController::CashOutButtonClick() {
     if (!isFlying || isCrashed || isCashOut) return;
     const float time = static_cast<float>(GetCurrentTotalSecond() - startTime);
     isCashOut = true;
+    cashOutSent_ = true;
     Show(cashOutButton, false);
     if (Crash_Manager::Inst) Crash_Manager::Inst->CRASH_CASH_OUT(time);
 }
@@ -257,6 +258,7 @@ void CrashController::CashInEvent() {
 void CrashController::StartNewGame() {
     gamekit::PlaySFX(crash_sfx::Launch);
     isCashOut = false;
+    cashOutSent_ = false;
     Show(cashOutButton, false);
     isBetting = false;
     if (isManualMode) {
@@ -297,6 +299,16 @@ void CrashController::BetRefused() {
         isBetting = false;
         Show(cashOutButton, false);
     }
+}
+
+void CrashController::CashOutRefused() {
+    if (!cashOutSent_) return;
+    cashOutSent_ = false;
+    if (isFlying && !isCrashed && isBetting) {
+        isCashOut = false;  // still in play: the crash shows the loss
+        return;
+    }
+    ShowLossAmount(betAmount);
 }
 
 // ---- the server's values ---------------------------------------------------------------------------

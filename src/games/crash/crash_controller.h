@@ -170,6 +170,9 @@ public:
     // The server refused the bet: the panel is disarmed, so the next round
     // does not bet it again unasked.
     void BetRefused();
+    // The server refused the player's cash-out (the flight had crashed
+    // there): the bet is lost, and the crash says so.
+    void CashOutRefused();
     bool CheckIsBettings() const;
     void MakeToast(const std::string& text);
 
@@ -191,6 +194,7 @@ private:
     // The bet went to the server in this countdown: only such a bet is put
     // in play at its end.
     bool betSubmitted_ = false;
+    bool cashOutSent_ = false;  // the player's cash-out awaits the server's answer
     float pointDist_ = 5;
     tv::Vec2 lastTrailPoint_;
     tv::Vec2 lastRocketPos_;

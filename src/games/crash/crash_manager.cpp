@@ -147,7 +147,10 @@ void Crash_Manager::CRASH_CASH_IN_REFUSED(const Json&) {
 
 void Crash_Manager::CRASH_CASH_OUT(const Json& data) {
     static constexpr const char* kWhere = "CRASH_CASH_OUT";
-    if (jv::Str(data, "status", kWhere).value_or("") != "complete") return;
+    if (jv::Str(data, "status", kWhere).value_or("") != "complete") {
+        if (Screen()) Screen()->CashOutRefused();
+        return;
+    }
     const auto win = jv::Money(data, "total_win_amount", kWhere);
     if (win && Screen()) Screen()->ShowWinningAmount(*win);
     ApplyConfig(data, kWhere);

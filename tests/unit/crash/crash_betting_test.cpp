@@ -237,4 +237,25 @@ TEST(CrashCashOut, TheCashOutButtonShowsWhatTheBetWouldBring) {
     EXPECT_NEAR(std::stod(f.Text("receivableAmountText")), 180, 0.3);
 }
 
+TEST(CrashCashOut, ARefusedCashOutLeavesTheBetLostAndTheCrashSaysSo) {
+    for (bool beforeTheCrash : {true, false}) {
+        SCOPED_TRACE(beforeTheCrash ? "refused in flight" : "refused after the crash");
+        CrashFixture f;
+        f.Join();
+        f.Countdown(10);
+        f.Frame();
+        f.Tap("OnPlaceBet_100");
+        f.Tap("GuessButtonClick");
+        f.Advance(11.05);
+        f.Fly(1.2f);
+        f.Advance(2.2);
+        f.Tap("CashOutButtonClick");
+        if (beforeTheCrash) f.Event("CRASH_CASH_OUT", {{"status", "refused"}}, true, "The rocket has already crashed");
+        f.Advance(0.6);
+        ASSERT_TRUE(f.C().isCrashed);
+        if (!beforeTheCrash) f.Event("CRASH_CASH_OUT", {{"status", "refused"}}, true, "The rocket has already crashed");
+        EXPECT_EQ(f.Text("winningsText"), "-100.00");
+    }
+}
+
 }  // namespace
