@@ -63,7 +63,8 @@ void Crash_Timer::Update(float dt) {
 void Crash_Timer::DisplayTime(float timeToDisplay) {
     ShowText(Format(timeToDisplay));
     const int whole = static_cast<int>(std::floor(std::fmod(std::max(0.f, timeToDisplay), 60.f)));
-    if (whole == 1 && !isCashInCalled) {
+    // Whole second 1 of the last minute: the text's seconds go round at 60.
+    if (whole == 1 && timeToDisplay < 60 && !isCashInCalled) {
         isCashInCalled = true;
         if (CrashController::Instance) CrashController::Instance->CashInEvent();
         if (Crash_UI_Manager::Inst) Crash_UI_Manager::Inst->ShowFullLock(true);

@@ -87,6 +87,21 @@ TEST(CrashCountdown, TheArmedBetGoesInOnceAtSecondOneAndIsInPlayASecondAfterTheE
     }
 }
 
+TEST(CrashCountdown, AMinuteLongCountdownSendsTheBetInItsLastSecondsOnly) {
+    CrashFixture f;
+    f.Join();
+    f.Countdown(62);
+    f.Frame();
+    f.Tap("OnPlaceBet_100");
+    f.Tap("GuessButtonClick");
+    f.Advance(0.9);  // 61.1 s left: the text reads "01:10s", its seconds gone round
+    EXPECT_EQ(f.Text("gameStartInText").substr(0, 3), "01:");
+    EXPECT_TRUE(f.Sent("CRASH_CASH_IN").empty());
+    f.Advance(59.6);  // 1.5 s left
+    ASSERT_EQ(f.Sent("CRASH_CASH_IN").size(), 1u);
+    EXPECT_EQ(f.Text("gameStartInText").substr(0, 3), "01:");
+}
+
 TEST(CrashCountdown, ABetBuiltButNotConfirmedIsNotSentAndIsClearedAtSecondOne) {
     CrashFixture f;
     f.Join();
