@@ -146,6 +146,7 @@ TEST(CrashScreens, CountdownFlightCashOutCrashAndPanels) {
     f.Advance(0.5);
     shots.push_back(s.Shot("crash_rules"));
     f.Tap("Rules_Close");
+    f.Advance(0.4);
     f.Tap("Close_Manu");
     f.Advance(0.5);
     f.Tap("Open_Popup");
