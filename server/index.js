@@ -39,6 +39,7 @@ async function main() {
   app.use(require('./lib/lobby/notice'));
   app.use(require('./lib/lobby/social'));
   app.use(require('./lib/games/dragon_tiger'));
+  app.use(require('./lib/games/roulette'));
   app.use(require('./lib/games/slots'));
   app.use(require('./lib/games/crash'));
   app.use(require('./lib/packages'));
