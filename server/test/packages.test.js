@@ -61,7 +61,7 @@ test('game packages', async (t) => {
   const dt = catalog.dragon_tiger;
 
   await t.test('the catalogue describes each archive exactly; the archive holds the scene assets', async () => {
-    assert.deepEqual(Object.keys(catalog).sort(), ['crash', 'dragon_tiger']);
+    assert.deepEqual(Object.keys(catalog).sort(), ['crash', 'dragon_tiger', 'roulette']);
     for (const [key, entry] of Object.entries(catalog)) {
       const r = await get(entry.url);
       assert.equal(r.status, 200, key);
@@ -84,6 +84,15 @@ test('game packages', async (t) => {
     for (const f of ['images/rocket.svg', 'images/sky.svg', 'images/chip_5000.svg']) assert.ok(crashFiles.has(f), f);
     const crashClips = [...crashFiles.keys()].filter((n) => n.startsWith('sounds/')).map((n) => n.replace(/^sounds\/|\.(ogg|wav)$/g, ''));
     assert.deepEqual(crashClips.sort(), ['crash_music', 'crash_sfx_0', 'crash_sfx_1', 'crash_sfx_2']);
+
+    const rl = catalog.roulette;
+    assert.equal(rl.scene, 'Roulette');
+    const rlFiles = untar((await get(rl.url)).body);
+    for (const f of ['images/table.svg', 'images/wheel_head.svg', 'images/number_36.svg', 'images/chip_5000.svg']) {
+      assert.ok(rlFiles.has(f), f);
+    }
+    const rlClips = [...rlFiles.keys()].filter((n) => n.startsWith('sounds/')).map((n) => n.replace(/^sounds\/|\.(ogg|wav)$/g, ''));
+    assert.deepEqual(rlClips.sort(), ['rl_music', ...[...Array(42).keys()].map((i) => `rl_sfx_${i}`)].sort());
   });
 
   await t.test('ranges resume a download; a range past the end is refused', async () => {

@@ -180,9 +180,11 @@ test('roulette table', { concurrency: true }, async (t) => {
     });
 
     await t.test('a player who drops mid-spin is asked back and still paid', async () => {
+      // Forced in the open time, when the last spin is drawn and the next one not yet.
       a.received.length = 0;
-      await a.next('ROULETTE_GAME_TIMER_START', 20000);
+      await a.next('ROULETTE_INIT_GAME', 20000);
       assert.equal((await admin('roulette/spin', { number: 0 })).status, 200);
+      await a.next('ROULETTE_GAME_TIMER_START', 5000);
       const before = walletInDb(user._id);
       assert.equal((await bet(a, { 0: 100 })).err, false);
       assert.equal((await bet(a, { even: 40 })).err, false);

@@ -2,6 +2,7 @@
 
 #include "games/crash/crash_module.h"
 #include "games/dragon_tiger/dt_module.h"
+#include "games/roulette/rl_module.h"
 #include "games/slots/slot_module.h"
 #include "lobby/lobby.h"
 #include "lobby/mail/mail_module.h"
@@ -45,6 +46,7 @@ void RegisterModules() {
     modules::Add(lobby::RecordsModule());
 
     modules::Add(dragon_tiger::Module());
+    modules::Add(roulette::Module());
     modules::Add(slots::Module());
     modules::Add(crash::Module());
 }

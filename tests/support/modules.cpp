@@ -2,6 +2,7 @@
 
 #include "games/crash/crash_module.h"
 #include "games/dragon_tiger/dt_module.h"
+#include "games/roulette/rl_module.h"
 #include "games/slots/slot_module.h"
 #include "lobby/lobby.h"
 #include "lobby/mail/mail_module.h"
@@ -50,16 +51,7 @@ void RegisterEmptyGames() {
     };
     empty(dragon_tiger::Module());
     empty(crash::Module());
-    // Tables still to be built, as the lobby will list them.
-    modules::Scene roulette;
-    roulette.name = "Roulette";
-    roulette.buildIndex = 4;
-    roulette.title = "Roulette";
-    roulette.gameType = "roulette";
-    roulette.packageKey = "roulette";
-    roulette.tile = {1, "Tile_Roulette", "lobby/tile_roulette.svg"};
-    roulette.showsWallet = true;
-    empty(roulette);
+    empty(roulette::Module());
     empty(slots::Module());
 }
 

@@ -13,9 +13,12 @@ const { createTable } = require('./table');
 // joining, leaving, rejoining and the wallet are the shared table's (table.js); this file holds the
 // rules, as pure functions, and the events' contents. The number is drawn, and journalled, at the spin.
 //
-// Bet ids, shared with the client's table: a straight bet is the number in decimal ("0" to "36"); the
-// outside bets have ids of three or more characters (OUTSIDE below). A straight bet pays 35:1, dozens
-// and columns 2:1, the even chances 1:1; on zero every outside bet loses.
+// The bets are the table's, shared with the client (assets/data/roulette_bets.json): a straight bet's
+// id is the number in decimal ("0" to "36"), the outside bets have ids of three or more characters.
+// A straight bet pays 35:1, dozens and columns 2:1, the even chances 1:1; on zero every outside bet
+// loses.
+
+const TABLE = require('../../../assets/data/roulette_bets.json');
 
 const GAME_TYPE = 'roulette';
 const SEATS = 6;
@@ -24,26 +27,12 @@ const HISTORY_KEEP = 20; // "last_win_cards", newest first
 const ROBOT_CHIPS = [10, 10, 50, 50, 100, 100, 500, 1000];
 
 /** The pockets around the wheel, starting at zero. */
-const WHEEL = [0, 32, 15, 19, 4, 21, 2, 25, 17, 34, 6, 27, 13, 36, 11, 30, 8, 23, 10, 5, 24, 16, 33, 1, 20, 14,
-  31, 9, 22, 18, 29, 7, 28, 12, 35, 3, 26];
-const REDS = new Set([1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36]);
+const WHEEL = TABLE.wheel;
+const REDS = new Set(TABLE.red);
+const STRAIGHT_PAYS = TABLE.straight_pays;
 
-/** Outside bets: id -> [what it pays to one, whether number n (1 to 36) wins it]. */
-const OUTSIDE = {
-  '1st12': [2, (n) => n <= 12],
-  '2nd12': [2, (n) => n > 12 && n <= 24],
-  '3rd12': [2, (n) => n > 24],
-  col1: [2, (n) => n % 3 === 1],
-  col2: [2, (n) => n % 3 === 2],
-  col3: [2, (n) => n % 3 === 0],
-  red: [1, (n) => REDS.has(n)],
-  black: [1, (n) => !REDS.has(n)],
-  odd: [1, (n) => n % 2 === 1],
-  even: [1, (n) => n % 2 === 0],
-  '1to18': [1, (n) => n <= 18],
-  '19to36': [1, (n) => n > 18],
-};
-const STRAIGHT_PAYS = 35;
+/** Outside bets: id -> { pays (to one), wins (a Set of the numbers it wins on) }. */
+const OUTSIDE = Object.fromEntries(TABLE.outside.map((b) => [b.id, { pays: b.pays, wins: new Set(b.numbers) }]));
 
 // Milliseconds of each phase. The client takes every duration from "timer". The spin leaves room for the
 // wheel (the ball lands 7.55 s in and the number shows until 9.75 s), the payout for the chip flights and
@@ -64,7 +53,7 @@ function betId(key) {
 function winningSlots(n) {
   const slots = [String(n)];
   if (n === 0) return slots;
-  for (const [id, [, wins]] of Object.entries(OUTSIDE)) if (wins(n)) slots.push(id);
+  for (const [id, { wins }] of Object.entries(OUTSIDE)) if (wins.has(n)) slots.push(id);
   return slots;
 }
 
@@ -74,7 +63,7 @@ function returns(bet, n) {
   let back = 0;
   for (const [id, amount] of Object.entries(bet || {})) {
     if (!winners.has(id) || typeof amount !== 'number') continue;
-    const pays = Object.hasOwn(OUTSIDE, id) ? OUTSIDE[id][0] : STRAIGHT_PAYS;
+    const pays = Object.hasOwn(OUTSIDE, id) ? OUTSIDE[id].pays : STRAIGHT_PAYS;
     back += amount * (pays + 1);
   }
   return back;
@@ -183,11 +172,11 @@ function install(ctx) {
     }),
   });
 
-  // Whole seconds from now until betting opens again: what is left of the spin, then the result, the
+  // Seconds from now, to the nearest whole one, until betting opens again: what is left of the spin, then the result, the
   // payout and the next round's open time. The client counts it down through the spin.
   function untilBetting() {
     const t = table.timing;
-    return Math.floor((table.msLeft() + t.result + t.payout + t.open) / 1000);
+    return Math.round((table.msLeft() + t.result + t.payout + t.open) / 1000);
   }
 
   // The phase as the joining client knows it. Open time counts as after the last result: the client

@@ -104,8 +104,9 @@ void SeatManager::ChipFlight(const std::string& side, const std::string& amountT
     if (!area || !centre || !origin || !table || !table->PFB_COINS) return;
 
     const float s = policy_.scatter;
-    const tv::Vec2 target = centre->WorldPosition() + policy_.landingOffset * kSceneUnit +
-                            tv::Vec2{Uniform(-s, s) * kSceneUnit, Uniform(-s, s) * kSceneUnit};
+    const float u = policy_.unit;
+    const tv::Vec2 target =
+        centre->WorldPosition() + policy_.landingOffset * u + tv::Vec2{Uniform(-s, s) * u, Uniform(-s, s) * u};
     tv::Node* token = table->PFB_COINS(area);
     if (!token) return;
     if (tv::PrefStore().GetInt(prefkey::Sound) == 1 && table->Coin_Audio_Source && gamekit::SoundManager::Inst) {

@@ -23,7 +23,8 @@
 // Policy (SeatManagerPolicy): events (log lines), hub (chaal), chipPlaced
 // (the effect played on the table's chip source: DT 6, Roulette 40),
 // scatter (DT 1.1, Roulette 0.5), landingOffset (scene units added to the
-// landing point, layout axes: y grows downwards), flightSeconds (DT 1.0,
+// landing point, layout axes: y grows downwards), unit (one scene unit in
+// layout pixels: kSceneUnit; Roulette's felt is finer), flightSeconds (DT 1.0,
 // Roulette 1.5), hideOthersAfter (Roulette 1.1 s: chips of other players
 // vanish, the player's stay; negative: never), localKeepsMark (Roulette:
 // the panel's result plays at every payout flight until the table clears).
@@ -53,6 +54,7 @@ struct SeatManagerPolicy {
     int chipPlaced = -1;
     float scatter = 1.1f;
     tv::Vec2 landingOffset{0, 0};
+    float unit = kSceneUnit;
     float flightSeconds = 1.0f;
     double hideOthersAfter = -1;
     bool localKeepsMark = false;

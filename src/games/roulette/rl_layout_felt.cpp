@@ -1,0 +1,151 @@
+// The betting felt: the single-zero layout of three rows of twelve numbers
+// with the zero at their left and the three columns' bets at their right,
+// the dozens under them and the six even chances under those. Each spot is a
+// button named after its bet (a number's name ends in "_b"); its first child
+// is its highlight.
+#include <cmath>
+
+#include "games/roulette/rl_bets.h"
+#include "games/roulette/rl_layout_parts.h"
+#include "games/roulette/rl_manager.h"
+#include "games/roulette/rl_number_clicked.h"
+#include "platform/scene/animator.h"
+#include "platform/tween/tween.h"
+#include "ui/kit.h"
+
+using tv::Color;
+using tv::Node;
+using tv::Vec2;
+
+namespace rl_layout {
+
+namespace {
+
+// The felt's grid in layout pixels.
+constexpr float kLeft = -122, kTop = -240;
+constexpr float kZeroW = 44, kCellW = 45, kColumnW = 44;
+constexpr float kRowH = 66, kOutsideH = 46;
+constexpr float kNumbersLeft = kLeft + kZeroW;
+constexpr float kNumbersW = 12 * kCellW;
+
+constexpr ui::Fill kRed{Color::Rgb(0xd42a32), Color::Rgb(0x8a0c12)};
+constexpr ui::Fill kBlack{Color::Rgb(0x2e2e36), Color::Rgb(0x0c0c10)};
+constexpr ui::Fill kZero{Color::Rgb(0x22b062), Color::Rgb(0x0a5a30)};
+constexpr ui::Fill kOutside{Color::Rgb(0x0f7044, 0.55f), Color::Rgb(0x063a24, 0.55f)};
+constexpr Color kLine = ui::kWhite.WithAlpha(0.85f);
+
+// The highlight's glow for a winning spot: it pulses for three seconds and
+// then shows again only if it marks the spot last bet on.
+void AddGlowState(Node* glow, Roullate_NumberClicked* spot) {
+    tv::Ref<Roullate_NumberClicked> owner = spot;
+    glow->Anim().states["Glow_HightLight_Anim"] = [owner](Node& n) {
+        tv::Tweens().KillTarget(&n);
+        n.Show();
+        n.alpha = 1;
+        auto seq = tv::Tweens().Sequence(&n);
+        for (int i = 0; i < 6; ++i) {
+            seq->Append(tv::Tweens().FadeGroup(&n, 0.25f, 0.25f)->SetEase(tv::Ease::InOutSine));
+            seq->Append(tv::Tweens().FadeGroup(&n, 1, 0.25f)->SetEase(tv::Ease::InOutSine));
+        }
+        seq->AppendCallback([owner, node = &n] {
+            Roullate_NumberClicked* s = owner.get();
+            if (!s || !s->Marked()) node->Hide();
+        });
+    };
+}
+
+// One spot. Its first child is the highlight, then the caption.
+Node* Spot(Node* felt, Roullate_Manager* rm, const std::string& betId, Vec2 centre, Vec2 size,
+           const ui::PanelLook& look) {
+    Node* spot = ui::Panel(felt, rl_bets::SpotName(betId), centre, size, look);
+    Node* glow =
+        ui::Panel(spot, "Glow", {0, 0}, size - Vec2{2, 2},
+                  {ui::Fill(Color::Rgb(0xfff3b0, 0.55f), Color::Rgb(0xffc94a, 0.35f)), 6, 3, Color::Rgb(0xffe27a)});
+    glow->blocksRaycasts = false;
+    auto* clicked = spot->AddBehaviour<Roullate_NumberClicked>();
+    AddGlowState(glow, clicked);
+    ui::OnClick(spot, [betId] {
+        if (Roullate_Manager::Inst) Roullate_Manager::Inst->ON_SEND_BET_Box_Click(betId);
+    });
+    spot->Btn().pressScale = 0.97f;
+    rm->All_HightLight_Glow_OBJ.push_back(clicked);
+    return spot;
+}
+
+Node* Caption(Node* spot, const std::string& text, float size, float angle = 0) {
+    Node* l = ui::Label(spot, "Caption", {0, 0}, spot->size - Vec2{6, 6}, text, size, ui::kWhite, true);
+    l->rotation = angle;
+    if (angle != 0) l->size = {spot->size.y - 6, spot->size.x - 6};
+    l->blocksRaycasts = false;
+    return l;
+}
+
+// The red and black spots show a diamond of their colour.
+void Diamond(Node* spot, const ui::Fill& fill) {
+    Node* holder = tv::MakeNode(spot, "Diamond", {0, 0}, {10, 10});
+    holder->scale = {1.35f, 0.8f};
+    holder->blocksRaycasts = false;
+    Node* d = ui::Panel(holder, "Shape", {0, 0}, {22, 22}, {fill, 3, 1.5f, kLine});
+    d->rotation = 45;
+    d->blocksRaycasts = false;
+}
+
+void Numbers(Node* felt, Roullate_Manager* rm) {
+    // The zero spans the three rows.
+    Node* zero =
+        Spot(felt, rm, "0", {kLeft + kZeroW / 2, kTop + 1.5f * kRowH}, {kZeroW, 3 * kRowH}, {kZero, 8, 1.5f, kLine});
+    Caption(zero, "0", 26);
+    for (int c = 0; c < 12; ++c)
+        for (int r = 0; r < 3; ++r) {
+            const int n = 3 * (c + 1) - r;  // the top row holds 3, 6, ... 36
+            const Vec2 centre{kNumbersLeft + (c + 0.5f) * kCellW, kTop + (r + 0.5f) * kRowH};
+            Node* spot = Spot(felt, rm, std::to_string(n), centre, {kCellW, kRowH},
+                              {rl_bets::IsRed(n) ? kRed : kBlack, 3, 1.5f, kLine});
+            Caption(spot, std::to_string(n), 22);
+        }
+}
+
+void Outside(Node* felt, Roullate_Manager* rm) {
+    const float dozensY = kTop + 3 * kRowH + kOutsideH / 2;
+    const float evensY = kTop + 3 * kRowH + kOutsideH * 1.5f;
+    for (const rl_bets::OutsideBet& b : rl_bets::Outside()) {
+        Vec2 centre, size;
+        if (b.kind == "column" && b.place < 3) {
+            // "col3" (the numbers 3, 6, ... 36) is the top row's.
+            const int row = 2 - b.place;
+            centre = {kNumbersLeft + kNumbersW + kColumnW / 2, kTop + (row + 0.5f) * kRowH};
+            size = {kColumnW, kRowH};
+        } else if (b.kind == "dozen" && b.place < 3) {
+            centre = {kNumbersLeft + (b.place + 0.5f) * 4 * kCellW, dozensY};
+            size = {4 * kCellW, kOutsideH};
+        } else if (b.kind == "even" && b.place < 6) {
+            centre = {kNumbersLeft + (b.place + 0.5f) * 2 * kCellW, evensY};
+            size = {2 * kCellW, kOutsideH};
+        } else {
+            continue;  // no place on this layout
+        }
+        Node* spot = Spot(felt, rm, b.id, centre, size, {kOutside, 3, 1.5f, kLine});
+        if (b.id == "red" || b.id == "black") {
+            Diamond(spot, b.id == "red" ? kRed : kBlack);
+            continue;
+        }
+        const std::string text = Say(("Bet_" + b.id).c_str(), b.caption.c_str());
+        Caption(spot, text, b.kind == "column" ? 15 : 19, b.kind == "column" ? 90 : 0);
+    }
+}
+
+}  // namespace
+
+void BuildFelt(Node* table, Roullate_Manager* rm) {
+    Node* felt = tv::MakeNode(table, "Felt", {0, 0}, {0, 0});
+    felt->blocksRaycasts = true;
+    // A gold frame around the whole layout.
+    const float w = kZeroW + kNumbersW + kColumnW, h = 3 * kRowH + 2 * kOutsideH;
+    Node* frame = ui::Panel(felt, "Layout_Frame", {kLeft + w / 2, kTop + h / 2}, {w + 12, h + 12},
+                            {ui::Fill(Color::Rgb(0x04160d, 0.55f)), 10, 3, ui::kGold.WithAlpha(0.85f)});
+    frame->blocksRaycasts = false;
+    Numbers(felt, rm);
+    Outside(felt, rm);
+}
+
+}  // namespace rl_layout

@@ -1,0 +1,187 @@
+// The Roulette table rendered headlessly by the SDL backend at the moments a
+// player sees most: betting with chips on the felt, the last seconds, the
+// spin zoomed onto the wheel, the number on its plate, the winning spots and
+// the payout, the wait for the next round and the panels. The pictures are
+// kept under the build folder for a person to look at; the test checks they
+// were produced and are not blank.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "games/roulette/rl_manager.h"
+#include "games/roulette/rl_spin_wheel.h"
+#include "platform/render/sdl_platform.h"
+#include "platform/services.h"
+#include "session/state.h"
+#include "unit/roulette/rl_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using rltest::Player;
+
+// The unit fixture's table, drawn by the real renderer.
+struct Screens {
+    tv::SdlPlatform platform;
+    std::unique_ptr<rltest::RLFixture> f;
+    fs::path out = fs::path(TAVORIN_BINARY_DIR) / "screenshots";
+
+    Screens() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        tv::SdlPlatform::Options o;
+        o.headless = true;
+        o.assetDir = fs::path(TAVORIN_BINARY_DIR) / "assets";
+        EXPECT_TRUE(platform.Init(o));
+        fs::create_directories(out);
+        f = std::make_unique<rltest::RLFixture>();
+        tv::SetRenderer(&platform.renderer());  // pictures the scene loads itself
+        tv::log::SetQuiet(true);
+    }
+    ~Screens() {
+        f.reset();
+        tv::SetRenderer(nullptr);
+    }
+
+    // Two frames so that pictures and text are in the caches, then the file.
+    std::string Shot(const std::string& name) {
+        const std::string path = (out / (name + ".png")).string();
+        fs::remove(path);
+        for (int i = 0; i < 2; ++i) f->rt->Render(platform.renderer());
+        EXPECT_TRUE(platform.renderer().Screenshot(path));
+        return path;
+    }
+};
+
+void ExpectPicture(const std::string& path) {
+    SCOPED_TRACE(path);
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(px, nullptr);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < px->h; y += 7)
+        for (int x = 0; x < px->w; x += 7)
+            colours.insert(static_cast<const uint32_t*>(px->pixels)[y * px->pitch / 4 + x] & 0xf0f0f0u);
+    SDL_FreeSurface(px);
+    EXPECT_GT(colours.size(), 100u);  // a table, not a blank or single-colour frame
+}
+
+Json Robots() {
+    Json r = Json::array();
+    const char* names[] = {"Aarav_07", "Priya Sharma", "Rohit88", "Sneha K", "Vikram Raj", "Ananya"};
+    const double wallets[] = {15230.5, 8800, 120450.75, 640, 99999, 3275.25};
+    for (int i = 0; i < 6; ++i) {
+        Json p = Player("r" + std::to_string(i), wallets[i], true, i * 3);
+        p["user_name"] = names[i];
+        r.push_back(p);
+    }
+    return r;
+}
+
+TEST(RLScreens, BettingSpinResultPayoutAndPanels) {
+    Screens s;
+    rltest::RLFixture& f = *s.f;
+    f.Frame();
+    f.Event("ROULETTE_GAME_INFO",
+            {{"game_id", "RL204416"},
+             {"game_state", "winner_declare_done"},
+             {"timer", 2},
+             {"win_card", 26},
+             {"disp_user_total_bet", "0"},
+             {"join_robots", Robots()},
+             {"user_info", {{"user_name", "Me"}, {"wallet", "5000"}, {"profile_url", ""}, {"vip_level", 4}}},
+             {"last_win_cards", {"26", "3", "0", "17", "32", "11", "8", "19", "36", "5", "14", "22"}}});
+    f.Advance(0.6);
+    std::vector<std::string> shots;
+    shots.push_back(s.Shot("rl_waiting"));
+    f.Event("ROULETTE_GAME_TIMER_START", {{"game_id", "RL204417"}, {"timer", 12}});
+    f.Advance(0.7);
+    shots.push_back(s.Shot("rl_betting_banner"));
+    f.Advance(1.4);
+    f.Tap(f.N("Coin_100"));
+    f.Frame();
+    f.Tap(f.N("17_b"));
+    f.Frame();
+    struct Bet {
+        const char* who;
+        const char* side;
+        const char* amount;
+    };
+    const Bet bets[] = {{"me", "17", "100"},     {"r0", "red", "500"},    {"r2", "1st12", "1000"}, {"x1", "0", "50"},
+                        {"r3", "col2", "10"},    {"x2", "black", "5000"}, {"r5", "23", "100"},     {"me", "odd", "10"},
+                        {"x3", "19to36", "500"}, {"r1", "8", "50"},       {"r4", "3rd12", "100"},  {"me", "32", "50"}};
+    int total = 0;
+    for (const Bet& b : bets) {
+        total += std::atoi(b.amount);
+        f.Bet(b.who, b.side, b.amount, total);
+        f.Advance(0.12);
+    }
+    f.Advance(0.4);
+    shots.push_back(s.Shot("rl_betting"));
+
+    f.Advance(6.0);  // the last three seconds
+    shots.push_back(s.Shot("rl_last_seconds"));
+    f.Advance(3.0);
+    f.Event("ROULETTE_START_SPIN", {{"win_card", 17}, {"timer", 21}});
+    f.Advance(1.5);
+    shots.push_back(s.Shot("rl_spin"));
+    f.Advance(3.4);  // the ball has dropped
+    shots.push_back(s.Shot("rl_spin_drop"));
+    f.Advance(3.3);  // 8.2 s: in the pocket, the plate out
+    shots.push_back(s.Shot("rl_spin_number"));
+
+    f.Advance(2.5);
+    f.Event("ROULETTE_WINNER_DECLARE",
+            {{"all_winner_slots", {"17", "1to18", "2nd12", "black", "col2", "odd"}},
+             {"last_win_cards", {"17", "26", "3", "0", "17", "32", "11", "8", "19", "36", "5", "14"}}});
+    f.Advance(0.9);
+    shots.push_back(s.Shot("rl_result"));
+
+    f.Advance(1.0);
+    f.Event("ROULETTE_WINNERS_INFO",
+            {{"users_bets", {{"me", 3460}, {"r3", 20}, {"x2", 5000}, {"r0", -500}, {"r2", -1000}, {"x1", -50}}}});
+    f.Advance(0.75);
+    shots.push_back(s.Shot("rl_payout_gather"));
+    f.Advance(1.05);
+    shots.push_back(s.Shot("rl_payout"));
+
+    f.Advance(2.0);
+    f.Event("ROULETTE_INIT_GAME", {{"timer", 3}, {"user_lists", Robots()}});
+    f.Event("ROULETTE_GAME_TIMER_START", {{"game_id", "RL204418"}, {"timer", 12}});
+    f.Advance(2.0);
+    f.Tap(f.N("BTN_GROUP_LIST"));
+    Json users = Robots();
+    users.push_back(Player("me", 5000, false));
+    users.push_back(Player("x9", 450.5, false, "null"));
+    f.Event("ROULETTE_JOINED_USER_LISTS", {{"user_joins", users}});
+    f.Advance(0.5);
+    shots.push_back(s.Shot("rl_online_users"));
+    f.Tap(f.N("BTN_CLOSE"));
+    f.Advance(0.4);
+
+    f.Tap(f.N("Open_Manu"));
+    f.Advance(0.5);
+    shots.push_back(s.Shot("rl_menu"));
+    f.Tap(f.N("Rules_Open"));
+    f.Advance(0.5);
+    shots.push_back(s.Shot("rl_rules"));
+    f.Tap(f.N("Rules_Close"));
+    f.Advance(0.4);
+    f.Tap(f.N("Close_Manu"));
+    f.Advance(0.5);
+    f.Tap(f.N("Exit_Game"));
+    f.Advance(0.5);
+    shots.push_back(s.Shot("rl_leave"));
+
+    for (auto& p : shots) ExpectPicture(p);
+}
+
+}  // namespace
