@@ -185,6 +185,24 @@ def make_numbers():
         d.save(out(f"number_{n}"))
 
 
+def make_plate_glow():
+    """Warm light behind the result plate."""
+    d = Doc(320, 320)
+    glow(d, 160, 160, 160, 160, "#ffc94a", 0.6)
+    d.save(out("plate_glow"))
+
+
+def make_last3():
+    """The badge the last three seconds of betting pop up on."""
+    d = Doc(140, 140)
+    d.circle(70, 74, 66, fill="#000000", opacity=0.4)
+    d.circle(70, 70, 66, fill=d.lin(GOLD_H, 0, 0, 1, 1))
+    d.circle(70, 70, 58, fill=d.rad([(0, "#c81e26"), (0.7, "#8a0c12"), (1, "#3a0206")], 0.45, 0.35, 0.75))
+    d.circle(70, 70, 52, fill="none", stroke="#f7d36b", stroke_width=2.0, opacity=0.7, stroke_dasharray="6 5")
+    d.ellipse(62, 36, 34, 13, fill=d.rad([(0, "#ffffff", 0.3), (1, "#ffffff", 0)]))
+    d.save(out("last3"))
+
+
 def make_history_balls():
     for name, stops in (("ball_green", GREEN_FILL), ("ball_red", RED_FILL), ("ball_black", BLACK_FILL)):
         d = Doc(48, 48)
@@ -251,6 +269,53 @@ def make_seat():
     d.save(out("seat"))
 
 
+# The betting felt, in layout pixels (rl_layout_felt.cpp places its spots on
+# the same grid): the zero, twelve columns of three numbers, the column bets,
+# then the dozens and the six even chances under them, inside a gold frame.
+FELT_ZERO_W, FELT_CELL_W, FELT_COLUMN_W = 44, 45, 44
+FELT_ROW_H, FELT_OUTSIDE_H = 66, 46
+FELT_MARGIN = 6
+FELT_W = FELT_ZERO_W + 12 * FELT_CELL_W + FELT_COLUMN_W
+FELT_H = 3 * FELT_ROW_H + 2 * FELT_OUTSIDE_H
+
+
+def make_felt():
+    W, H = FELT_W + 2 * FELT_MARGIN, FELT_H + 2 * FELT_MARGIN
+    d = Doc(W, H)
+    m = FELT_MARGIN
+    d.rect(1, 3, W - 2, H - 2, rx=10, fill="#000000", opacity=0.35)
+    d.rect(0, 0, W, H, rx=10, fill="#04160d", opacity=0.6)
+    line = dict(stroke="#ffffff", stroke_width=1.5, stroke_opacity=0.85)
+
+    def cell(x, y, w, h, stops, rx=3):
+        d.rect(x + 1, y + 1, w - 2, h - 2, rx=rx, fill=d.lin(stops, 0, 0, 0, 1), **line)
+
+    felt = [(0, "#0f7044", 0.55), (1, "#063a24", 0.55)]
+    red = [(0, "#d42a32"), (1, "#8a0c12")]
+    black = [(0, "#2e2e36"), (1, "#0c0c10")]
+    green = [(0, "#22b062"), (1, "#0a5a30")]
+    x0 = m + FELT_ZERO_W
+    cell(m, m, FELT_ZERO_W, 3 * FELT_ROW_H, green, rx=8)
+    for c in range(12):
+        for r in range(3):
+            n = 3 * (c + 1) - r
+            cell(x0 + c * FELT_CELL_W, m + r * FELT_ROW_H, FELT_CELL_W, FELT_ROW_H, red if n in REDS else black)
+    for r in range(3):
+        cell(x0 + 12 * FELT_CELL_W, m + r * FELT_ROW_H, FELT_COLUMN_W, FELT_ROW_H, felt)
+    y = m + 3 * FELT_ROW_H
+    for k in range(3):
+        cell(x0 + k * 4 * FELT_CELL_W, y, 4 * FELT_CELL_W, FELT_OUTSIDE_H, felt)
+    for k in range(6):
+        cell(x0 + k * 2 * FELT_CELL_W, y + FELT_OUTSIDE_H, 2 * FELT_CELL_W, FELT_OUTSIDE_H, felt)
+    # The red and the black spot show a diamond of their colour.
+    for k, stops in ((2, red), (3, black)):
+        cx, cy = x0 + (k + 0.5) * 2 * FELT_CELL_W, y + 1.5 * FELT_OUTSIDE_H
+        d.poly([(cx, cy - 12), (cx + 21, cy), (cx, cy + 12), (cx - 21, cy)], fill=d.lin(stops, 0, 0, 0, 1),
+               stroke="#ffffff", stroke_width=1.5, stroke_linejoin="round")
+    d.rect(1.5, 1.5, W - 3, H - 3, rx=10, fill="none", stroke=d.lin(GOLD_H, 0, 0, 1, 0), stroke_width=3.0)
+    d.save(out("felt"))
+
+
 def make_table():
     W, H = 1280, 720
     d = Doc(W, H)
@@ -273,7 +338,7 @@ def make_table():
 
 
 def main():
-    for fn in (make_table, make_bowl, make_head, make_gloss, make_ball, make_icon, make_numbers, make_history_balls,
+    for fn in (make_table, make_felt, make_bowl, make_head, make_gloss, make_ball, make_icon, make_numbers, make_plate_glow, make_last3, make_history_balls,
                make_chips, make_banners, make_seat):
         fn()
     print("drew roulette")

@@ -51,6 +51,7 @@ def frames():
         ("BM_DragonTigerPayoutFrame", "Dragon Tiger payout, 300 chips", "p99 <= 5.0 ms (0.3 x 16.7)", 0.3 * BUDGET_MS),
         ("BM_SlotsSpinningFrame", "Slots: five reels spinning, win banner, line glows", "p99 <= 16.7 ms", BUDGET_MS),
         ("BM_CrashFlightFrame", "Crash 60 s flight: full trail, scrolling axes, particles", "p99 <= 16.7 ms", BUDGET_MS),
+        ("BM_RouletteSpinFrame", "Roulette spin, 300 chips", "p99 <= 5.0 ms (0.3 x 16.7)", 0.3 * BUDGET_MS),
         ("BM_BusyFrame", "500 moving tinted sprites + 100 labels", "p50 <= 16.7 ms", BUDGET_MS),
     ]
     for key, label, goal, _ in scenes:

@@ -67,26 +67,33 @@ void AddResultState(Node* label) {
 }
 
 // The table zooms onto the wheel while it spins, and back for the result; a
-// veil over the felt (under the wheel) darkens it meanwhile.
-void AddZoomStates(Node* table, Node* veil) {
+// veil over the felt (under the wheel) darkens it meanwhile. The plates under
+// the felt are drawn shapes, drawn afresh at every scale: they fade out of
+// the zoom, where they would be off the screen anyway.
+void AddZoomStates(Node* table, Node* veil, Node* underFelt) {
     const Vec2 zoomedAt = kWheelZoomedAt - kWheelAt * kZoom;
-    tv::Ref<Node> shade = veil;
-    table->Anim().states["Table_Anim_Start"] = [zoomedAt, shade](Node& n) {
+    tv::Ref<Node> shade = veil, under = underFelt;
+    auto fade = [](const tv::Ref<Node>& ref, float to, float seconds) {
+        if (Node* v = ref.get()) {
+            tv::Tweens().KillTarget(v);
+            tv::Tweens().FadeGroup(v, to, seconds);
+        }
+    };
+    table->Anim().states["Table_Anim_Start"] = [zoomedAt, shade, under, fade](Node& n) {
         tv::Tweens().KillTarget(&n);
         tv::Tweens().Move(&n, zoomedAt, 0.8f)->SetEase(tv::Ease::InOutSine);
         tv::Tweens().Scale(&n, {kZoom, kZoom}, 0.8f)->SetEase(tv::Ease::InOutSine);
-        if (Node* v = shade.get()) {
-            tv::Tweens().KillTarget(v);
-            tv::Tweens().FadeGroup(v, 1, 0.8f);
-        }
+        fade(shade, 1, 0.8f);
+        fade(under, 0, 0.2f);
     };
-    table->Anim().states["Table_Anim_Stop"] = [shade](Node& n) {
+    table->Anim().states["Table_Anim_Stop"] = [shade, under, fade](Node& n) {
         tv::Tweens().KillTarget(&n);
         tv::Tweens().Move(&n, {0, 0}, 0.6f)->SetEase(tv::Ease::InOutSine);
         tv::Tweens().Scale(&n, {1, 1}, 0.6f)->SetEase(tv::Ease::InOutSine);
-        if (Node* v = shade.get()) {
-            tv::Tweens().KillTarget(v);
-            tv::Tweens().FadeGroup(v, 0, 0.6f);
+        fade(shade, 0, 0.6f);
+        if (Node* u = under.get()) {
+            tv::Tweens().KillTarget(u);
+            tv::Tweens().FadeGroup(u, 1, 0.3f)->SetDelay(0.5f);
         }
     };
 }
@@ -167,8 +174,10 @@ void BuildWheelArea(Node* table) {
 }
 
 // The last numbers and the total bet under the felt.
-void BuildUnderFelt(Node* table, const Controllers& c) {
-    Node* strip = ui::Panel(table, "Roullate_History_Manager", {100, 92}, {444, 46}, kPlate);
+Node* BuildUnderFelt(Node* table, const Controllers& c) {
+    Node* under = tv::MakeNode(table, "UnderFelt", {0, 0}, {0, 0});
+    under->blocksRaycasts = false;
+    Node* strip = ui::Panel(under, "Roullate_History_Manager", {100, 92}, {444, 46}, kPlate);
     strip->blocksRaycasts = false;
     auto* hm = strip->AddBehaviour<Roullate_History_Manager>();
     hm->Ball_Sprite = {RL_Asset("ball_green.svg"), RL_Asset("ball_red.svg"), RL_Asset("ball_black.svg")};
@@ -183,13 +192,14 @@ void BuildUnderFelt(Node* table, const Controllers& c) {
         if (i == 0) m->scale = {1.15f, 1.15f};
     }
 
-    Node* total = ui::Panel(table, "TotalBet", {421, 92}, {170, 46}, kPlate);
+    Node* total = ui::Panel(under, "TotalBet", {421, 92}, {170, 46}, kPlate);
     total->blocksRaycasts = false;
     Node* icon = Pic(total, "_TotalVBet_Chip_Icon", {-60, 0}, {36, 36}, "chip_blank.svg");
     c.ui->_TotalVBet_Chip_Icon = icon;
     ui::Label(total, "Caption", {18, -11}, {120, 16}, Say("Txt_TotalBet_Caption", "TOTAL BET"), 13, ui::kGoldPale,
               true);
     c.ui->Txt_TotalBet = ui::Label(total, "Txt_TotalBet", {18, 9}, {120, 24}, "0", 21, ui::kWhite, true);
+    return under;
 }
 
 // Three seats on each side of the table.
@@ -308,10 +318,7 @@ void BuildTopBar(Node& root, const Controllers& c) {
 
 // The 3-2-1 pop-up over the wheel, the result plate and the banners.
 void BuildEffects(Node& root, const Controllers& c) {
-    Node* last3 = ui::Panel(&root, "Obj_Last3Sec", kWheelAt, {132, 132}, {ui::kGoldFill, ui::kRound, 3, ui::kBronze});
-    last3->blocksRaycasts = false;
-    ui::Panel(last3, "Face", {0, 0}, {116, 116}, {ui::Fill(Color::Rgb(0x8a0c12), Color::Rgb(0x3a0206)), ui::kRound})
-        ->blocksRaycasts = false;
+    Node* last3 = Pic(&root, "Obj_Last3Sec", kWheelAt, {140, 140}, "last3.svg");
     c.timer->Obj_Last3Sec = last3;
     c.timer->Tmp_Last3Sec = ui::Label(last3, "Tmp_Last3Sec", {0, -2}, {110, 90}, "", 72, ui::kWhite, true);
     last3->Hide();
@@ -321,7 +328,7 @@ void BuildEffects(Node& root, const Controllers& c) {
     Node* dest = tv::MakeNode(&root, "ResultNumber_Destination", {372, -20}, {10, 10});
     Node* plate = tv::MakeNode(&root, "NumberWinnerAnchor", source->position, {220, 220});
     for (Node* n : {source, dest, plate}) n->blocksRaycasts = false;
-    ui::Glow(plate, "Glow", {0, 0}, {320, 320}, ui::kWarmLight.WithAlpha(0.55f));
+    Pic(plate, "Glow", {0, 0}, {320, 320}, "plate_glow.svg");
     Node* anchor = Pic(plate, "anchorPos", {0, 0}, {200, 200}, "number_0.svg");
     if (RouletteSpinWheel* wheel = RouletteSpinWheel::Inst) {
         wheel->anchorPos = anchor;
@@ -347,12 +354,12 @@ void BuildRouletteScene(Node& root) {
     // strips under it, so chips gathering at the total bet show on top.
     Node* table = tv::MakeNode(&root, "Table", {0, 0}, {0, 0});
     c.rm->TableZoomAnim = table;
-    BuildUnderFelt(table, c);
+    Node* under = BuildUnderFelt(table, c);
     BuildFelt(table, c.rm);
     Node* veil = ui::Panel(table, "Zoom_Veil", {0, 0}, {4000, 3000}, {ui::Fill(Color{0, 0.02f, 0.01f, 0.62f}), 0});
     veil->blocksRaycasts = false;
     veil->alpha = 0;
-    AddZoomStates(table, veil);
+    AddZoomStates(table, veil, under);
     BuildWheelArea(table);
     BuildSeats(root, c);
     BuildOwnPanel(root, c);

@@ -1,8 +1,13 @@
 // The betting felt: the single-zero layout of three rows of twelve numbers
 // with the zero at their left and the three columns' bets at their right,
-// the dozens under them and the six even chances under those. Each spot is a
-// button named after its bet (a number's name ends in "_b"); its first child
-// is its highlight.
+// the dozens under them and the six even chances under those. felt.svg draws
+// the cells on this grid (make_roulette.py); each spot over it is a button
+// named after its bet (a number's name ends in "_b"), whose first child is
+// its highlight.
+//
+// Nothing on the felt is a drawn shape: the table zooms while the wheel
+// spins, and shapes are drawn afresh at every scale, pictures and text are
+// not.
 #include <cmath>
 
 #include "games/roulette/rl_bets.h"
@@ -21,18 +26,14 @@ namespace rl_layout {
 
 namespace {
 
-// The felt's grid in layout pixels.
+// The felt's grid in layout pixels, as felt.svg draws it.
 constexpr float kLeft = -122, kTop = -240;
 constexpr float kZeroW = 44, kCellW = 45, kColumnW = 44;
 constexpr float kRowH = 66, kOutsideH = 46;
+constexpr float kMargin = 6;
 constexpr float kNumbersLeft = kLeft + kZeroW;
 constexpr float kNumbersW = 12 * kCellW;
-
-constexpr ui::Fill kRed{Color::Rgb(0xd42a32), Color::Rgb(0x8a0c12)};
-constexpr ui::Fill kBlack{Color::Rgb(0x2e2e36), Color::Rgb(0x0c0c10)};
-constexpr ui::Fill kZero{Color::Rgb(0x22b062), Color::Rgb(0x0a5a30)};
-constexpr ui::Fill kOutside{Color::Rgb(0x0f7044, 0.55f), Color::Rgb(0x063a24, 0.55f)};
-constexpr Color kLine = ui::kWhite.WithAlpha(0.85f);
+constexpr float kFeltW = kZeroW + kNumbersW + kColumnW, kFeltH = 3 * kRowH + 2 * kOutsideH;
 
 // The highlight's glow for a winning spot: it pulses for three seconds and
 // then shows again only if it marks the spot last bet on.
@@ -55,12 +56,12 @@ void AddGlowState(Node* glow, Roullate_NumberClicked* spot) {
 }
 
 // One spot. Its first child is the highlight, then the caption.
-Node* Spot(Node* felt, Roullate_Manager* rm, const std::string& betId, Vec2 centre, Vec2 size,
-           const ui::PanelLook& look) {
-    Node* spot = ui::Panel(felt, rl_bets::SpotName(betId), centre, size, look);
-    Node* glow =
-        ui::Panel(spot, "Glow", {0, 0}, size - Vec2{2, 2},
-                  {ui::Fill(Color::Rgb(0xfff3b0, 0.55f), Color::Rgb(0xffc94a, 0.35f)), 6, 3, Color::Rgb(0xffe27a)});
+Node* Spot(Node* felt, Roullate_Manager* rm, const std::string& betId, Vec2 centre, Vec2 size) {
+    // Spots are placed in layout pixels; the felt picture is centred on the grid.
+    const Vec2 feltCentre{kLeft + kFeltW / 2, kTop + kFeltH / 2};
+    Node* spot = tv::MakeNode(felt, rl_bets::SpotName(betId), centre - feltCentre, size);
+    Node* glow = ui::Panel(spot, "Glow", {0, 0}, size - Vec2{3, 3},
+                           {ui::Fill(Color::Rgb(0xffe9a0, 0.42f)), 0, 3, Color::Rgb(0xffd84a)});
     glow->blocksRaycasts = false;
     auto* clicked = spot->AddBehaviour<Roullate_NumberClicked>();
     AddGlowState(glow, clicked);
@@ -80,27 +81,15 @@ Node* Caption(Node* spot, const std::string& text, float size, float angle = 0) 
     return l;
 }
 
-// The red and black spots show a diamond of their colour.
-void Diamond(Node* spot, const ui::Fill& fill) {
-    Node* holder = tv::MakeNode(spot, "Diamond", {0, 0}, {10, 10});
-    holder->scale = {1.35f, 0.8f};
-    holder->blocksRaycasts = false;
-    Node* d = ui::Panel(holder, "Shape", {0, 0}, {22, 22}, {fill, 3, 1.5f, kLine});
-    d->rotation = 45;
-    d->blocksRaycasts = false;
-}
-
 void Numbers(Node* felt, Roullate_Manager* rm) {
     // The zero spans the three rows.
-    Node* zero =
-        Spot(felt, rm, "0", {kLeft + kZeroW / 2, kTop + 1.5f * kRowH}, {kZeroW, 3 * kRowH}, {kZero, 8, 1.5f, kLine});
+    Node* zero = Spot(felt, rm, "0", {kLeft + kZeroW / 2, kTop + 1.5f * kRowH}, {kZeroW, 3 * kRowH});
     Caption(zero, "0", 26);
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 3; ++r) {
             const int n = 3 * (c + 1) - r;  // the top row holds 3, 6, ... 36
             const Vec2 centre{kNumbersLeft + (c + 0.5f) * kCellW, kTop + (r + 0.5f) * kRowH};
-            Node* spot = Spot(felt, rm, std::to_string(n), centre, {kCellW, kRowH},
-                              {rl_bets::IsRed(n) ? kRed : kBlack, 3, 1.5f, kLine});
+            Node* spot = Spot(felt, rm, std::to_string(n), centre, {kCellW, kRowH});
             Caption(spot, std::to_string(n), 22);
         }
 }
@@ -124,11 +113,8 @@ void Outside(Node* felt, Roullate_Manager* rm) {
         } else {
             continue;  // no place on this layout
         }
-        Node* spot = Spot(felt, rm, b.id, centre, size, {kOutside, 3, 1.5f, kLine});
-        if (b.id == "red" || b.id == "black") {
-            Diamond(spot, b.id == "red" ? kRed : kBlack);
-            continue;
-        }
+        Node* spot = Spot(felt, rm, b.id, centre, size);
+        if (b.id == "red" || b.id == "black") continue;  // the felt shows a diamond of the colour
         const std::string text = Say(("Bet_" + b.id).c_str(), b.caption.c_str());
         Caption(spot, text, b.kind == "column" ? 15 : 19, b.kind == "column" ? 90 : 0);
     }
@@ -137,13 +123,9 @@ void Outside(Node* felt, Roullate_Manager* rm) {
 }  // namespace
 
 void BuildFelt(Node* table, Roullate_Manager* rm) {
-    Node* felt = tv::MakeNode(table, "Felt", {0, 0}, {0, 0});
+    Node* felt = Pic(table, "Felt", {kLeft + kFeltW / 2, kTop + kFeltH / 2},
+                     {kFeltW + 2 * kMargin, kFeltH + 2 * kMargin}, "felt.svg");
     felt->blocksRaycasts = true;
-    // A gold frame around the whole layout.
-    const float w = kZeroW + kNumbersW + kColumnW, h = 3 * kRowH + 2 * kOutsideH;
-    Node* frame = ui::Panel(felt, "Layout_Frame", {kLeft + w / 2, kTop + h / 2}, {w + 12, h + 12},
-                            {ui::Fill(Color::Rgb(0x04160d, 0.55f)), 10, 3, ui::kGold.WithAlpha(0.85f)});
-    frame->blocksRaycasts = false;
     Numbers(felt, rm);
     Outside(felt, rm);
 }

@@ -1,0 +1,224 @@
+// The real client at the development server's Roulette table: a guest
+// downloads the game, bets on a number and on an outside spot, sees the
+// spin, the number, the winning spots and the payout, and the wallet at the
+// table and back in the lobby follows the server's settlements to the cent;
+// a player thrown out mid-spin comes back into the running round after
+// logging in again.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "integration/client_process.h"
+#include "integration/net/net_dev_server.h"
+#include "platform/json/json.h"
+#include "platform/json/value.h"
+
+namespace {
+
+using tv::itest::ReadAll;
+using tv::itest::RunClient;
+
+// Every answer the client logged, in order.
+std::vector<Json> Received(const std::string& log) {
+    static const std::string head = "<Color=green><b>_____RECEIVE___</b></Color>";
+    static const std::string tail = "<Color=red><b>____TIME_____</b></Color>";
+    std::vector<Json> out;
+    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+        size_t b = at + head.size(), e = log.find(tail, b);
+        if (e == std::string::npos) break;
+        Json j = Json::parse(log.substr(b, e - b), nullptr, false);
+        if (j.is_object()) out.push_back(std::move(j));
+    }
+    return out;
+}
+
+const Json* Find(const Json& tree, const std::string& name) {
+    if (tree.value("name", "") == name) return &tree;
+    if (auto it = tree.find("children"); it != tree.end())
+        for (auto& c : *it)
+            if (auto* r = Find(c, name)) return r;
+    return nullptr;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+struct RouletteTable : ::testing::Test {
+    void SetUp() override {
+        tmp = tv::nettest::MakeTempDir("tavorin-rl-rounds-");
+        script = tmp + "/script.txt";
+        log = tmp + "/client.log";
+    }
+    void TearDown() override { tv::nettest::RemoveTree(tmp); }
+    int Run(const tv::nettest::DevServer& server, double timeout) {
+        return RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
+                          "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
+                          tmp + "/prefs.json", "--log", log, "--cache", tmp + "/cache", "--assets",
+                          std::string(TAVORIN_BINARY_DIR) + "/assets"},
+                         timeout, tmp + "/stderr.txt");
+    }
+    std::string Tail() const {
+        std::string l = ReadAll(log);
+        return ReadAll(tmp + "/stderr.txt") + l.substr(l.size() > 5000 ? l.size() - 5000 : 0);
+    }
+    std::string tmp, script, log;
+};
+
+// The download's message is closed in the lobby: over the table it would
+// cover the felt for the first seconds of betting.
+const char* kEnterTable =
+    "wait-scene Login 20\n"
+    "click BTN_GUEST_LOGIN\n"
+    "wait-scene Dashboard 20\n"
+    "click Tile_Roulette/DownloadScene\n"
+    "wait-for Tile_Roulette/LoadScene 30\n"
+    "click BTN_OK\n"
+    "expect-closed CommenMSG\n"
+    "click Tile_Roulette/LoadScene\n"
+    "wait-scene Roulette 20\n";
+
+TEST_F(RouletteTable, ANumberAndAnOutsideBetSettleTheWalletToTheCentAtTheTableAndInTheLobby) {
+    tv::nettest::DevServer server({"--fast", "--admin", "--seed", "7"});
+    ASSERT_TRUE(server.Start());
+    // The ball lands on 17 in the first round, on 4 in the second.
+    ASSERT_EQ(server.Admin("/admin/roulette/spin", Json{{"number", 17}}), 200);
+    ASSERT_EQ(server.Admin("/admin/roulette/spin", Json{{"number", 4}}), 200);
+    std::ofstream(script) << kEnterTable
+                          << "expect-text Txt_Timer_Status \"Start Betting\" 20\n"
+                             "click Coin_100\n"
+                             "click 17_b\n"
+                             "click Coin_50\n"
+                             "click red\n"
+                             "wait-for 17_b/PFB_COINS\n"
+                             "wait-for red/PFB_COINS\n"
+                             "expect-text Txt_Timer_Status \"Free Time\" 10\n"
+                             "expect-text Roullate_Hist_Card_0/Txt_Hist_No 17 15\n"
+                             "expect-text MyUser/Win_Plus_Minus_Anim/TxtPlusMinus +3450 10\n"
+                             "expect-text Txt_Timer_Status \"Start Betting\" 20\n"
+                             "click Coin_10\n"
+                             "click 1st12\n"
+                             "wait-for 1st12/PFB_COINS\n"
+                             "expect-text Roullate_Hist_Card_0/Txt_Hist_No 4 25\n"
+                             "expect-text Roullate_Hist_Card_1/Txt_Hist_No 17\n"
+                             "expect-text MyUser/Win_Plus_Minus_Anim/TxtPlusMinus +20 10\n"
+                             "wait 4\n"
+                             "dump " +
+                                 tmp +
+                                 "/table.json\n"
+                                 "click Exit_Game\n"
+                                 "click BTN_YES\n"
+                                 "wait-scene Dashboard 20\n"
+                                 "wait 0.5\n"
+                                 "dump " +
+                                 tmp + "/lobby.json\n";
+    ASSERT_EQ(Run(server, 150), 0) << Tail();
+
+    std::string myId;
+    double net = 0, lastWallet = -1;
+    int rounds = 0, bets = 0, spins = 0;
+    for (const Json& e : Received(ReadAll(log))) {
+        const std::string en = e.value("en", "");
+        const Json& d = e.contains("data") ? e["data"] : Json();
+        if (en == "AppLunchDetails") myId = jv::StrOr(d, "_id");
+        if (en == "ROULETTE_PLACE_BET" && !jv::BoolOr(e, "err")) ++bets;
+        if (en == "ROULETTE_START_SPIN") ++spins;
+        if (en == "ROULETTE_WINNERS_INFO" && d.contains("users_bets") && d["users_bets"].contains(myId)) {
+            net += jv::MoneyOr(d["users_bets"], myId);
+            ++rounds;
+        }
+        if (en == "UPDATED_WALLET") lastWallet = jv::MoneyOr(d, "total_wallet", -1);
+    }
+    ASSERT_FALSE(myId.empty());
+    EXPECT_EQ(bets, 3);
+    EXPECT_GE(spins, 2);
+    EXPECT_EQ(rounds, 2) << "one settlement a round with our bets in it";
+    EXPECT_DOUBLE_EQ(net, 3450 + 20);
+    ASSERT_GE(lastWallet, 0);
+    EXPECT_DOUBLE_EQ(lastWallet, 10000 + net);  // the server's books
+    // What the player is shown, at the table and back in the lobby.
+    Json table = Json::parse(ReadAll(tmp + "/table.json"), nullptr, false);
+    Json lobby = Json::parse(ReadAll(tmp + "/lobby.json"), nullptr, false);
+    const Json* chips = Find(table["scene"], "TxtUserChips");
+    const Json* header = Find(lobby["scene"], "Txt_Dash_Chips");
+    ASSERT_TRUE(chips && header);
+    EXPECT_EQ(chips->value("text", ""), jv::FormatN2(10000 + net));
+    EXPECT_EQ(header->value("text", ""), jv::FormatN2(10000 + net));
+}
+
+TEST_F(RouletteTable, APlayerThrownOutMidSpinComesBackIntoTheRunningRound) {
+    tv::nettest::DevServer server({"--admin", "--seed", "11"});  // full-length rounds: time to come back
+    ASSERT_TRUE(server.Start());
+    std::ofstream(script) << kEnterTable
+                          << "expect-text Txt_Timer_Status \"Start Betting\" 40\n"
+                             "click Coin_100\n"
+                             "click 0_b\n"
+                             "click Coin_500\n"
+                             "click even\n"
+                             "expect-text Txt_Timer_Status \"Free Time\" 30\n"
+                             // Thrown out, reconnected, logged in again and taken back to the
+                             // table: the lobby shows for a frame only, so the log tells.
+                             "wait 5\n"
+                             "wait-scene Roulette 30\n"
+                             "wait-for Coin_10 20\n"
+                             // Past the round's result and payout: the next round opens.
+                             "expect-text Txt_Timer_Status \"Start Betting\" 40\n"
+                             "wait 1\n"
+                             "screenshot " +
+                                 tmp + "/back.png\n";
+    // The server drops the player a second into the spin.
+    std::atomic<bool> stop{false}, kicked{false};
+    std::thread kicker([&] {
+        while (!stop && !kicked) {
+            if (ReadAll(log).find("\"en\":\"ROULETTE_START_SPIN\"") != std::string::npos) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                kicked = server.Admin("/admin/kick", Json{{"id", "100001"}}) == 200;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    int rc = Run(server, 150);
+    stop = true;
+    kicker.join();
+    ASSERT_TRUE(kicked);
+    ASSERT_EQ(rc, 0) << Tail();
+    const std::string text = ReadAll(log);
+    EXPECT_EQ(Count(text, "SEND : </color> : {\"en\":\"ROULETTE_GAME_INFO\""), 2u)
+        << "joined the table again after the second login";
+    int logins = 0;
+    bool rejoin = false;
+    std::string spinGame, backGame, myId;
+    double net = 0;
+    bool paid = false;
+    for (const Json& e : Received(text)) {
+        const std::string en = e.value("en", "");
+        const Json& d = e.contains("data") ? e["data"] : Json();
+        if (en == "AppLunchDetails") {
+            ++logins;
+            myId = jv::StrOr(d, "_id");
+            if (logins == 2) rejoin = jv::BoolOr(d, "rejoin") && jv::StrOr(d, "game_type") == "roulette";
+        }
+        if (en == "ROULETTE_START_SPIN" && spinGame.empty()) spinGame = jv::StrOr(d, "game_id");
+        if (en == "ROULETTE_GAME_INFO" && logins == 2) backGame = jv::StrOr(d, "game_id");
+        if (en == "ROULETTE_WINNERS_INFO" && jv::StrOr(d, "game_id") == spinGame && d.contains("users_bets") &&
+            d["users_bets"].contains(myId)) {
+            paid = true;
+            net = jv::MoneyOr(d["users_bets"], myId);
+        }
+    }
+    EXPECT_EQ(logins, 2);
+    EXPECT_TRUE(rejoin);
+    EXPECT_EQ(backGame, spinGame) << "back in the round that was spinning";
+    EXPECT_TRUE(paid) << "the round's payout reached the player who came back";
+    EXPECT_NE(net, 0);
+    EXPECT_GT(ReadAll(tmp + "/back.png").size(), 100u * 1024u);
+}
+
+}  // namespace
