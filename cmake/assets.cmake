@@ -40,7 +40,8 @@ if(NOT TAVORIN_PACKAGED_GAMES_IN_BASE)
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TAVORIN_ASSET_DIR}/images/dragon_tiger
     COMMAND sh -c "rm -f '${TAVORIN_ASSET_DIR}'/sounds/dt_*"
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TAVORIN_ASSET_DIR}/images/crash
-    COMMAND sh -c "rm -f '${TAVORIN_ASSET_DIR}'/sounds/crash_*")
+    COMMAND sh -c "rm -f '${TAVORIN_ASSET_DIR}'/sounds/crash_*"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TAVORIN_ASSET_DIR}/images/roulette)
 endif()
 
 add_custom_target(tavorin_assets ALL

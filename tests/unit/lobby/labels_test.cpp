@@ -13,8 +13,8 @@ struct Expected {
     const char* english;
 };
 
-// Every label of the lobby screens and of the games' menus with its English
-// text.
+// Every label of the lobby screens, of the games' menus and of the Roulette
+// table with its English text.
 const Expected kTable[] = {
     {"Settings", "TxtHeader", "Setting"},
     {"Settings", "Txt_Music", "Music"},
@@ -148,6 +148,29 @@ const Expected kTable[] = {
     {"Crash", "Txt_LeaveMessage", "Leave the game and go back to the lobby?"},
     {"Crash", "Txt_Leave", "LEAVE"},
     {"Crash", "Txt_Stay", "STAY"},
+    {"Roulette", "Txt_TotalBet_Caption", "TOTAL BET"},
+    {"Roulette", "Txt_Round", "ROUND"},
+    {"Roulette", "Txt_Joining", "Joining the table..."},
+    {"Roulette", "Txt_Players", "PLAYERS"},
+    {"Roulette", "Txt_Players_Hint", "Everyone at the table"},
+    {"Roulette", "Txt_Wait_Title", "PLEASE WAIT"},
+    {"Roulette", "Txt_Wait_Message", "The next round starts soon"},
+    {"Roulette", "Txt_Online_Title", "PLAYERS AT THE TABLE"},
+    {"Roulette", "Txt_Rules_Title", "ROULETTE RULES"},
+    {"Roulette", "Txt_Rule_1", "The wheel has 37 pockets, 0 to 36. Each round one number wins."},
+    {"Roulette", "Txt_Rule_2",
+     "Pick a chip below the table, then touch a number or an outside bet while the countdown runs."},
+    {"Roulette", "Txt_Rule_3", "A single number pays 35 to 1. A dozen or a column pays 2 to 1."},
+    {"Roulette", "Txt_Rule_4",
+     "Red or black, odd or even, 1 to 18 or 19 to 36 pay 1 to 1. On 0 every outside bet loses."},
+    {"Roulette", "Txt_Rule_5",
+     "The ball lands in the winning pocket, the winning spots glow and the chips go to the winners."},
+    {"Roulette", "Txt_Leave_Title", "LEAVE TABLE"},
+    {"Roulette", "Txt_Leave_Message", "Leave the table and go back to the lobby?"},
+    {"Roulette", "Txt_Leave_Yes", "LEAVE"},
+    {"Roulette", "Txt_Leave_No", "STAY"},
+    {"Roulette", "Bet_even", "EVEN"},
+    {"Roulette", "Bet_odd", "ODD"},
 };
 
 // The first letter beyond ASCII, decoded from UTF-8 (0 when there is none).
