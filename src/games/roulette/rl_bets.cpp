@@ -26,7 +26,7 @@ std::vector<OutsideBet> Read(const std::string& path) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    Json doc = Json::parse(ss.str(), nullptr, false);
+    Json doc = tv::ParseJson(ss.str());
     auto list = doc.is_object() ? jv::Arr(doc, "outside", path) : std::nullopt;
     if (!list) {
         tv::log::Line("Roulette: " + path + " lists no outside bets");
