@@ -2,7 +2,11 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const Database = require('better-sqlite3');
 const { startServer, connect, device } = require('./helpers');
 const { winningSlots, returns, parseBet, betId, WHEEL } = require('../lib/games/roulette');
@@ -70,6 +74,34 @@ test('bet ids: numbers as written, outside ids of three or more characters', () 
     [{ odd: '1e3' }, /amount/], [{ even: 0 }, /chip/], [[10], /Invalid bet/], ['red', /Invalid bet/]]) {
     assert.throws(() => parseBet({ card_details: details }), msg, JSON.stringify(details));
   }
+});
+
+test('the sounds script makes the same 43 clips, byte for byte, every time', (t) => {
+  const script = path.join(__dirname, '..', '..', 'assets', 'tools', 'make_roulette_sounds.sh');
+  const have = (tool) => {
+    try {
+      execFileSync('sh', ['-c', `command -v ${tool}`], { stdio: 'ignore' });
+      return true;
+    } catch {
+      return false;
+    }
+  };
+  if (!have('sox') || !have('espeak-ng')) {
+    t.skip('sox or espeak-ng is not installed');
+    return;
+  }
+  const hashes = [0, 1].map(() => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tavorin-rl-sounds-'));
+    try {
+      execFileSync('bash', [script, dir], { stdio: 'ignore' });
+      return Object.fromEntries(fs.readdirSync(dir).sort().map((f) => [f, crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, f))).digest('hex')]));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+  const clips = Object.keys(hashes[0]).map((f) => f.replace(/\.(ogg|wav)$/, ''));
+  assert.deepEqual(clips.sort(), ['rl_music', ...[...Array(42).keys()].map((i) => `rl_sfx_${i}`)].sort());
+  assert.deepEqual(hashes[1], hashes[0]);
 });
 
 test('roulette table', { concurrency: true }, async (t) => {

@@ -172,14 +172,9 @@ void Roullate_Manager::WIN_NO_SOUND(const std::string& number) {
 // ---- the table -------------------------------------------------------------------------------
 
 tv::Node* Roullate_Manager::SpotNamed(const std::string& name) const {
-    if (indexed_ != All_HightLight_Glow_OBJ.size()) {
-        spots_.clear();
-        for (Roullate_NumberClicked* spot : All_HightLight_Glow_OBJ)
-            if (spot) spots_[spot->node->name] = spot->node;
-        indexed_ = All_HightLight_Glow_OBJ.size();
-    }
-    auto it = spots_.find(name);
-    return it == spots_.end() ? nullptr : it->second;
+    for (Roullate_NumberClicked* spot : All_HightLight_Glow_OBJ)
+        if (spot && spot->node->name == name) return spot->node;
+    return nullptr;
 }
 
 tv::Node* Roullate_Manager::GatherPoint() const {

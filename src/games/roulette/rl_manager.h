@@ -7,7 +7,6 @@
 // At the payout the chips gather at the total-bet icon and the table is
 // cleared 3 s after the payout began: the total bet shows "0".
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "games/common/named.h"
@@ -58,6 +57,4 @@ protected:
 private:
     void ShowGameID(const Json& data, const char* where);
     void Status(const std::string& text);
-    mutable std::unordered_map<std::string, tv::Node*> spots_;
-    mutable size_t indexed_ = 0;
 };

@@ -32,7 +32,7 @@ struct Screens {
     std::unique_ptr<rltest::RLFixture> f;
     fs::path out = fs::path(TAVORIN_BINARY_DIR) / "screenshots";
 
-    Screens() {
+    explicit Screens(rltest::Options table = {}) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         tv::SdlPlatform::Options o;
@@ -40,7 +40,7 @@ struct Screens {
         o.assetDir = fs::path(TAVORIN_BINARY_DIR) / "assets";
         EXPECT_TRUE(platform.Init(o));
         fs::create_directories(out);
-        f = std::make_unique<rltest::RLFixture>();
+        f = std::make_unique<rltest::RLFixture>(table);
         tv::SetRenderer(&platform.renderer());  // pictures the scene loads itself
         tv::log::SetQuiet(true);
     }
@@ -181,6 +181,31 @@ TEST(RLScreens, BettingSpinResultPayoutAndPanels) {
     f.Advance(0.5);
     shots.push_back(s.Shot("rl_leave"));
 
+    for (auto& p : shots) ExpectPicture(p);
+}
+
+// The table's own words in Telugu, the longest of the six languages: the
+// felt, the rules and the leave dialog.
+TEST(RLScreens, TheTableInTelugu) {
+    Screens s(rltest::Options{.language = 5});
+    rltest::RLFixture& f = *s.f;
+    f.Frame();
+    f.Join("winner_declare_done", 2, Robots(), 8);
+    f.Advance(0.6);
+    std::vector<std::string> shots;
+    shots.push_back(s.Shot("rl_te_waiting"));
+    f.Tap(f.N("Open_Manu"));
+    f.Advance(0.5);
+    f.Tap(f.N("Rules_Open"));
+    f.Advance(0.5);
+    shots.push_back(s.Shot("rl_te_rules"));
+    f.Tap(f.N("Rules_Close"));
+    f.Advance(0.4);
+    f.Tap(f.N("Close_Manu"));
+    f.Advance(0.5);
+    f.Tap(f.N("Exit_Game"));
+    f.Advance(0.5);
+    shots.push_back(s.Shot("rl_te_leave"));
     for (auto& p : shots) ExpectPicture(p);
 }
 
