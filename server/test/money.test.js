@@ -209,6 +209,11 @@ test('money screens', async (t) => {
     }
     assert.equal((await ask(c, 'BANK_ADD', bank)).data.msg, 'Bank account saved');
     assert.equal((await ask(c, 'UPI_ADD', { name: 'Asha Rao', upi_id: 'asha@', mobile: '9876543210' })).err, true);
+    for (const [mobile, refused] of [['+91 98765 43210', false], ['919876543210', false], ['09876543210', false],
+      ['+91 98765 4321', true], ['98765432101', true], ['5876543210', true]]) {
+      const res = await ask(c, 'UPI_ADD', { name: 'Asha Rao', upi_id: 'asha.rao@okicici', mobile });
+      assert.equal(res.err, refused, mobile);
+    }
     assert.equal((await ask(c, 'UPI_ADD', { name: 'Asha Rao', upi_id: 'asha.rao@okicici', mobile: '9876543210' })).err, false);
     info = (await ask(c, 'WITHDRAW_INFO', { type: 'bank' })).data;
     assert.deepEqual([info.bank_info.account_no, info.bank_info.bank_name, info.bank_info.ifsc_code], ['123456789012', 'HDFC Bank', 'HDFC0001234']);

@@ -43,7 +43,10 @@ struct Sink {
     bool quiet = false;
 
     void OpenLocked() {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        // A log from an older build may have been made readable by all; the
+        // lines name players and rounds, so it is the user's alone.
+        if (fd >= 0) ::fchmod(fd, 0600);
         struct stat st {};
         fileBytes = (fd >= 0 && ::fstat(fd, &st) == 0) ? static_cast<std::size_t>(st.st_size) : 0;
     }

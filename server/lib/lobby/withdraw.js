@@ -17,6 +17,15 @@ const IFSC = /^[A-Z]{4}0[A-Z0-9]{6}$/;
 const EMAIL = /^[^\s@]{1,64}@[^\s@]{1,190}\.[^\s@]{2,63}$/;
 const UPI_ID = /^[a-zA-Z0-9._-]{2,64}@[a-zA-Z][a-zA-Z0-9]{1,63}$/;
 const MOBILE = /^[6-9]\d{9}$/;
+// A number is typed as it is written or pasted ("+91 98765 43210", "098765
+// 43210"): the country code or trunk prefix goes, never a digit of the number.
+function tenDigitMobile(typed) {
+  let s = typed.replace(/[ -]/g, '');
+  if (s.startsWith('+91')) s = s.slice(3);
+  else if (s.length === 12 && s.startsWith('91')) s = s.slice(2);
+  else if (s.length === 11 && s.startsWith('0')) s = s.slice(1);
+  return s;
+}
 const NAME = /^[\p{L}][\p{L} .'-]{1,59}$/u;
 
 function kindOf(value) {
@@ -45,7 +54,7 @@ function validUpiAccount(data) {
   const account = {
     name: text(data, 'name', { max: 80, label: 'name' }).trim(),
     upi_id: text(data, 'upi_id', { max: 130, label: 'UPI id' }).trim(),
-    mobile: text(data, 'mobile', { max: 20, label: 'mobile number' }).trim(),
+    mobile: tenDigitMobile(text(data, 'mobile', { max: 20, label: 'mobile number' })),
   };
   if (!NAME.test(account.name)) throw new RequestError('Please enter the name of the UPI account');
   if (!UPI_ID.test(account.upi_id)) throw new RequestError('Please enter a valid UPI id (like name@bank)');

@@ -1,6 +1,7 @@
 // The withdrawal pop-up and the account form above it.
 #include <string>
 
+#include "lobby/login/phone_otp_firebase.h"
 #include "lobby/withdraw/withdraw.h"
 #include "ui/kit.h"
 
@@ -101,8 +102,9 @@ void BuildAddBankScreen(Node& root) {
     Node* upi = tv::MakeNode(panel, "UPIBox_OBJ", {0, 10}, {700, 480});
     a->Input_UpiUserName = Field(upi, "Name", "Input_UpiUserName", {-165, -150}, ui::FieldSpec("Your name").Limit(60));
     a->Input_UPI = Field(upi, "UPI ID", "Input_UPI", {165, -150}, ui::FieldSpec("name@bank").Limit(64));
-    a->Input_Mobile = Field(upi, "Mobile number", "Input_Mobile", {-165, -52},
-                            ui::FieldSpec("10 digits").Limit(10).Type(tv::ContentType::IntegerNumber));
+    a->Input_Mobile = Field(
+        upi, "Mobile number", "Input_Mobile", {-165, -52},
+        ui::FieldSpec("10 digits").Limit(PhoneOTP_Firebase::kMobileFieldLimit).Type(tv::ContentType::PhoneNumber));
     ui::SpriteButton(upi, "BTN_SAVE_UPI", {0, 168}, {240, 70}, ui::kGreenButton,
                      ui::Caption("SAVE").Size(ui::kTextLabel), [a] { a->BTN_SAVE_UPI(); });
     a->UPIBox_OBJ = upi;

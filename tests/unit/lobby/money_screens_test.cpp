@@ -156,6 +156,13 @@ TEST(AddBank, TheFormSendsWhatWasTypedAndClosesOnceSaved) {
     f.Res(R"({"en":"UPI_ADD","err":false,"msg":"","data":{"msg":"UPI id saved"}})");
     EXPECT_EQ(f.ToastHeader(), "ADD UPI");
     EXPECT_EQ(f.LastData("WITHDRAW_INFO")["type"], "upi");
+
+    // A pasted number goes whole, as typed, for the server's number rule; cut
+    // to the field's old ten digits it was "9198765432", someone else's.
+    a->Input_Mobile->input->text.clear();
+    a->Input_Mobile->input->Insert("+91 98765 43210");
+    f.Tap(f.Find("BTN_SAVE_UPI"));
+    EXPECT_EQ(f.LastData("UPI_ADD")["mobile"], "+91 98765 43210");
 }
 
 // ---- safe -----------------------------------------------------------------------------------

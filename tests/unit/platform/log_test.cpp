@@ -1,5 +1,6 @@
 // The debug log: lines held until the frame's flush, the file rotated at its
-// limit keeping two old files, stderr only when asked for.
+// limit keeping two old files, readable by its user only, stderr only when
+// asked for.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -100,6 +101,17 @@ TEST_F(Log, TheFileRotatesAtItsLimitKeepingTwoOldOnes) {
     tv::log::SetFile("");
     EXPECT_EQ(ReadAll(file), "next run\n");
     EXPECT_EQ(ReadAll(dir / "client.log.1").substr(0, 1), "5");
+}
+
+TEST_F(Log, TheFileIsTheUsersAloneEvenWhenAnOlderOneWasOpenToAll) {
+    { std::ofstream(file) << "old\n"; }
+    fs::permissions(file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    tv::log::SetFile(file.string());
+    tv::log::Line("new");
+    tv::log::SetFile("");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadAll(file), "old\nnew\n");
 }
 
 TEST_F(Log, StderrOnlyWithoutAFileOrWhenAsked) {
