@@ -72,11 +72,16 @@ test('dragon tiger table', { concurrency: true }, async (t) => {
 
     const { c: a, user } = await login(server, 'dt-player-a');
     t.after(() => a.close());
+    // Each betting phase stays open until the test lets it go: on a busy machine what the test does
+    // in it may take longer than the fast table's three seconds.
+    assert.equal((await admin('dragon_tiger/hold', { phase: 'betting' })).status, 200);
 
     await t.test('a tie round with bets on every area pays by the rule, in the database too', async () => {
       assert.equal((await admin('dragon_tiger/deal', { first_card: 'heart-7', second_card: 'spade-7' })).status, 200);
       a.send('DRAGON_TIGER_GAME_INFO', '');
       const info = (await a.next('DRAGON_TIGER_GAME_INFO')).data;
+      // Watched from the join on: the robots may bet while the test still looks at their pictures.
+      const bets = watchBets(a, info.game_id);
       assert.equal(typeof info.game_id, 'string');
       assert.equal(info.timer, 0); // the table was idle: the round is only being set up
       assert.deepEqual(info.dis_total_bet_on_cards, { dragon: 0, tie: 0, tiger: 0 });
@@ -92,7 +97,6 @@ test('dragon tiger table', { concurrency: true }, async (t) => {
         assert.ok(r.user_name && typeof r.wallet === 'number' && Number.isInteger(r.vip_level), JSON.stringify(r));
         assert.equal((await fetch(`${server.url}/${r.profile_url}`)).status, 200);
       }
-      const bets = watchBets(a, info.game_id);
 
       const init = (await a.next('DRAGON_TIGER_INIT_GAME')).data;
       assert.deepEqual(init.user_lists.map((p) => p._id).sort(), [user._id, ...robotIds].sort());
@@ -100,8 +104,7 @@ test('dragon tiger table', { concurrency: true }, async (t) => {
       const timer = (await a.next('DRAGON_TIGER_GAME_TIMER_START')).data;
       assert.deepEqual(timer, { game_id: info.game_id, timer: 3 });
 
-      // Sent back to back so that the betting time of the fast table is surely not over yet; requests
-      // of one connection are answered in order.
+      // Requests of one connection are answered in order.
       const mine = { dragon: 100, tie: 50, tiger: 30 };
       for (const side of ['dragon', 'tie', 'tiger']) a.send('DRAGON_TIGER_PLACE_BET', { card_details: { [side]: mine[side] } });
       a.send('DRAGON_TIGER_PLACE_BET', { card_details: { tie: 20000 } });
@@ -143,6 +146,7 @@ test('dragon tiger table', { concurrency: true }, async (t) => {
       assert.equal((await b.next('DRAGON_TIGER_CLOSE_GAME')).err, false);
       assert.deepEqual((await a.next('DRAGON_TIGER_LEAVE_USERS')).data, { _id: userB._id });
 
+      assert.equal((await admin('dragon_tiger/release', {})).status, 200);
       const spin = (await a.next('DRAGON_TIGER_START_SPIN')).data;
       assert.deepEqual(spin.win_info, { first_card: 'heart-7', second_card: 'spade-7' });
       const late = await bet(a, { dragon: 10 });
@@ -192,6 +196,7 @@ test('dragon tiger table', { concurrency: true }, async (t) => {
       back.c.send('DRAGON_TIGER_GAME_INFO', '');
       const info = (await back.c.next('DRAGON_TIGER_GAME_INFO')).data;
       assert.equal(info.game_id, timer.game_id);
+      assert.equal((await admin('dragon_tiger/release', {})).status, 200);
       const declared = (await back.c.next('DRAGON_TIGER_WINNER_DECLARE', 8000)).data;
       assert.equal(declared.win_card, winnerByRank(declared.win_info));
       const winners = (await back.c.next('DRAGON_TIGER_WINNERS_INFO')).data;

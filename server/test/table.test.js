@@ -17,7 +17,7 @@ const TIMINGS = { open: 120, betting: 400, flip: 80, pay: 80 };
 
 async function coinServer(t, timings = TIMINGS) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'tavorin-table-'));
-  const app = createApp(parseArgs(['--port', '0', '--data', data, '--seed', '4']), { log: createLogger({ quiet: true, stream: { write() {} } }) });
+  const app = createApp(parseArgs(['--port', '0', '--data', data, '--seed', '4', '--admin']), { log: createLogger({ quiet: true, stream: { write() {} } }) });
   app.use(require('../lib/lobby/login'));
   const flips = []; // the side of each coming flip
   let table;
@@ -63,7 +63,11 @@ async function coinServer(t, timings = TIMINGS) {
     assert.equal(launch.err, false, launch.msg);
     return { c, user: launch.data };
   };
-  return { table: () => table, flips, login };
+  const admin = async (control, body) => {
+    const r = await fetch(`${url}/admin/coin/${control}`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+    return { status: r.status, body: await r.json() };
+  };
+  return { table: () => table, flips, login, admin };
 }
 
 const ask = async (c, en, data = '') => {
@@ -164,5 +168,41 @@ test('shared table', { concurrency: true }, async (t) => {
     assert.equal((await watcher.c.next('COIN_PAID', 5000)).data.game_id, roundId);
     back.c.send('PLAY_AS_GUEST', device('coin-b'));
     assert.deepEqual((({ rejoin, game_type: g }) => [rejoin, g])((await back.c.next('AppLunchDetails')).data), [false, '']);
+  });
+
+  await t.test('a held phase stays open past its time until the test lets it go', async (t) => {
+    const { table, login, admin } = await coinServer(t);
+    const pastItsTime = () => new Promise((r) => setTimeout(r, TIMINGS.betting + 200));
+    assert.equal((await admin('hold', { phase: 'shuffle' })).status, 400);
+    assert.equal((await admin('hold', { phase: 'betting', until: 'later' })).status, 400);
+    assert.deepEqual((await admin('hold', { phase: 'betting', until: 'stakes' })).body, { ok: true, hold: { phase: 'betting', until: 'stakes' } });
+
+    // Until every real player at the table has a stake: the second one's bet lets the round go on.
+    const a = await login('coin-hold-a');
+    const b = await login('coin-hold-b');
+    a.c.send('COIN_GAME_INFO', '');
+    b.c.send('COIN_GAME_INFO', '');
+    const { game_id: first } = (await a.c.next('COIN_TIMER')).data;
+    assert.equal((await ask(a.c, 'COIN_PLACE_BET', { heads: 10 })).err, false);
+    await pastItsTime();
+    assert.equal(table().round.phase, 'betting');
+    assert.equal((await ask(b.c, 'COIN_PLACE_BET', { tails: 20 })).err, false, 'a bet past the time is taken');
+    assert.equal((await a.c.next('COIN_FLIP')).data.game_id, first);
+
+    // Until released, one round at a time; a player leaving does not let it go.
+    assert.equal((await admin('hold', { phase: 'betting' })).status, 200);
+    const { game_id: second } = (await a.c.next('COIN_TIMER')).data;
+    assert.equal((await ask(a.c, 'COIN_PLACE_BET', { heads: 10 })).err, false);
+    assert.equal((await ask(b.c, 'COIN_CLOSE_GAME')).err, false);
+    await pastItsTime();
+    assert.equal(table().round.phase, 'betting');
+    assert.deepEqual((await admin('release', {})).body, { ok: true, held: true });
+    assert.equal((await a.c.next('COIN_FLIP')).data.game_id, second);
+    const { game_id: third } = (await a.c.next('COIN_TIMER')).data;
+    await pastItsTime();
+    assert.deepEqual([table().round.id, table().round.phase], [third, 'betting']);
+    // No hold at all: the overdue phase ends at once.
+    assert.deepEqual((await admin('hold', { phase: null })).body, { ok: true, hold: null });
+    assert.equal((await a.c.next('COIN_FLIP')).data.game_id, third);
   });
 });

@@ -97,7 +97,8 @@ bool Parse(int argc, char** argv, Args& a) {
     return true;
 }
 
-// A replay's clock: one frame's time a frame, however fast frames come.
+// A replay's clock past the recorded frames: one frame's time a frame,
+// however fast frames come.
 constexpr double kReplayFrame = 1.0 / 60;
 
 }  // namespace
@@ -219,7 +220,8 @@ int main(int argc, char** argv) {
         rt.scenes.Load(modules::kSplash);
 
         const bool scripted = !args.script.empty();
-        const auto frame = std::chrono::microseconds(16667);
+        const std::chrono::duration<double> frame = std::chrono::microseconds(16667);
+        std::chrono::duration<double> pace = frame;
         auto next = std::chrono::steady_clock::now();
         double lastReal = clock.Now();
         std::vector<tv::InputEvent> events;
@@ -230,8 +232,14 @@ int main(int argc, char** argv) {
             if (replaying) {
                 // The recorded player's hands, not the one watching.
                 std::erase_if(events, [](const tv::InputEvent& e) { return e.kind != tv::InputEvent::Kind::Quit; });
-                if (rt.frame > 0) replayClock.Advance(kReplayFrame);
-                replay.Inputs(rt.frame > 0 ? rt.realTime + kReplayFrame : 0.0, events);
+                if (rt.frame > 0) {
+                    // The recorded run's frames, one for one, at its pace.
+                    const double before = replayClock.Now();
+                    const auto t = replay.FrameTime(rt.frame);
+                    replayClock.Set(t && *t > before ? *t : before + kReplayFrame);
+                    pace = std::chrono::duration<double>(replayClock.Now() - before);
+                }
+                replay.Inputs(replayClock.Now(), events);
             }
             double now = clock.Now();
             if (scripted) {
@@ -247,6 +255,7 @@ int main(int argc, char** argv) {
             rt.Step(events);
             if (recorder.IsOpen()) {
                 recorder.Input(events);
+                recorder.Frame(rt.frame - 1);
                 recorder.Flush();
             }
             if (rt.input.quitRequested) break;
@@ -261,11 +270,14 @@ int main(int argc, char** argv) {
             }
             if (!automation.pendingScreenshot.empty()) {
                 automation.screenshotDone = platform.renderer().Screenshot(automation.pendingScreenshot);
-                if (automation.screenshotDone) tv::log::Line("screenshot " + automation.pendingScreenshot);
+                if (automation.screenshotDone) {
+                    tv::log::Line("screenshot " + automation.pendingScreenshot);
+                    if (recorder.IsOpen()) recorder.Screenshot(automation.pendingScreenshot);
+                }
                 automation.pendingScreenshot.clear();
             }
             if (replaying && args.replayFast) continue;
-            next += frame;
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(pace);
             auto t = std::chrono::steady_clock::now();
             if (next > t)
                 std::this_thread::sleep_until(next);

@@ -287,6 +287,20 @@ void Recorder::Input(const std::vector<tv::InputEvent>& events) {
     }
 }
 
+void Recorder::Frame(uint64_t number) {
+    Json e = Json::object();
+    e["t"] = Now();
+    e["frame"] = number;
+    Write(std::move(e));
+}
+
+void Recorder::Screenshot(const std::string& path) {
+    Json e = Json::object();
+    e["t"] = Now();
+    e["screenshot"] = path;
+    Write(std::move(e));
+}
+
 std::unique_ptr<tv::net::SocketIoClient> RecordSocket(std::unique_ptr<tv::net::SocketIoClient> inner,
                                                       Recorder& recorder) {
     return std::make_unique<RecordingSocket>(std::move(inner), recorder);
@@ -324,6 +338,7 @@ struct Replay::State {
     std::vector<HttpAnswer> http;
     std::vector<Input> inputs;
     size_t nextInput = 0;
+    std::vector<double> frames;  // by number
     int divergences = 0;
 
     void Sent(const std::string& event, const Json& payload) {
@@ -502,6 +517,9 @@ bool Replay::Load(const std::string& path, std::string* error) {
                 a.response.error = "the recording keeps no downloaded archives";
             }
             s.http.push_back(std::move(a));
+        } else if (e.contains("frame")) {
+            // In order from the first; a gap leaves the rest to the fixed step.
+            if (e["frame"].is_number_unsigned() && e["frame"].get<uint64_t>() == s.frames.size()) s.frames.push_back(t);
         } else if (e.contains("input")) {
             tv::InputEvent ev;
             if (!InputKind(e.value("input", ""), ev.kind)) continue;
@@ -521,6 +539,11 @@ int Replay::Divergences() const { return state_->divergences; }
 
 std::unique_ptr<tv::net::SocketIoClient> Replay::MakeSocket() { return std::make_unique<ReplaySocket>(*state_); }
 std::unique_ptr<tv::Http> Replay::MakeHttp() { return std::make_unique<ReplayHttp>(*state_); }
+
+std::optional<double> Replay::FrameTime(uint64_t number) const {
+    if (number >= state_->frames.size()) return std::nullopt;
+    return state_->frames[number];
+}
 
 void Replay::Inputs(double now, std::vector<tv::InputEvent>& out) {
     State& s = *state_;

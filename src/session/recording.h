@@ -9,6 +9,8 @@
 //   {"t":2.10,"socket":"out","event":"req","payload":{...}}      what the client emitted
 //   {"t":0.03,"http":"GET","url":"...","status":200,"json":{...}}   an answer the client waited for
 //   {"t":5.50,"input":"down","x":640,"y":400}                     the player's taps, keys and typing
+//   {"t":7.25,"screenshot":"/tmp/shot.png"}                       a script's screenshot of that frame
+//   {"t":7.27,"frame":436}                                        every frame the run ran, by number
 // Secrets are written as *** with the debug log's redaction; typed text is
 // always ***. Downloaded package archives are not kept: a replay uses the
 // packages installed in its cache folder.
@@ -16,11 +18,15 @@
 // A replay feeds such a file back into a client that has no server: the
 // server's events and answers arrive at their recorded times, the player's
 // input is played at its times, and what the client sends is compared with
-// what the recording says it sent. The run's clock advances one 60th of a
-// second a frame, so two replays of one file are the same run to the pixel.
+// what the recording says it sent. The run's clock steps through the recorded
+// frames' times, one frame for one (past them, a 60th of a second a frame):
+// what a frame starts (a timer's tick, a tween) starts in the same frame as
+// in the recorded run, and two replays of one file are the same run to the
+// pixel.
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,11 @@ public:
     void HttpAnswer(const tv::HttpRequest& request, const tv::HttpResponse& response);
     // The frame's input, after the frame handled it.
     void Input(const std::vector<tv::InputEvent>& events);
+    // A screenshot of the frame just drawn was written to `path`: a replay
+    // can take it again at the same time (a script's wait-until).
+    void Screenshot(const std::string& path);
+    // Frame `number` (0 the first) has run, at the runtime's time.
+    void Frame(uint64_t number);
     // Once a frame: what the frame recorded reaches the disk.
     void Flush();
 
@@ -71,6 +82,9 @@ public:
     const Json& Start() const;
     // The time of the recording's last entry.
     double Length() const;
+    // The time the recorded run's frame `number` ran at; nothing past the
+    // recorded frames.
+    std::optional<double> FrameTime(uint64_t number) const;
 
     // A socket and an HTTP client that play the recording; they must not
     // outlive this object.

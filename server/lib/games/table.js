@@ -126,6 +126,9 @@ function createTable(ctx, policy) {
   const timers = new Set();
   let round = null;
   let closed = false;
+  // Admin: { phase, until: 'release' | 'stakes' } keeps that phase of every round open past its time, so
+  // that a test on a loaded machine gets the state it waits for however late it comes (see holding()).
+  let hold = null;
 
   function later(ms, fn) {
     const t = setTimeout(() => {
@@ -163,7 +166,23 @@ function createTable(ctx, policy) {
   const seated = (except = null) => seats.filter((id) => id && id !== except).map(playerObject).filter(Boolean);
   const msLeft = () => (round ? Math.max(0, round.endsAt - Date.now()) : 0);
   const phaseOf = () => (round ? phases[round.phaseIndex] : null);
-  const bettingOpen = () => Boolean(round && phaseOf().bets && Date.now() < round.endsAt);
+  const bettingOpen = () => Boolean(round && phaseOf().bets && (Date.now() < round.endsAt || holding(round)));
+
+  // Whether the hold keeps round `r` in its phase now that the phase's time is up: until the round is
+  // released, or with "stakes" until every real player at the table has a stake in it (nobody at the
+  // table: nothing to wait for).
+  function holding(r) {
+    if (!hold || r.abandoned || r.released || phases[r.phaseIndex].name !== hold.phase) return false;
+    return hold.until !== 'stakes' || [...players.keys()].some((id) => !r.bets.has(id));
+  }
+
+  // A round kept past its time goes on as soon as nothing holds it any more.
+  function letGo() {
+    if (round?.overdue && !holding(round)) {
+      round.overdue = false;
+      advance(round);
+    }
+  }
 
   // A real player takes a free seat, or the seat of a robot, which then stands up.
   function seatPlayer(id) {
@@ -198,6 +217,7 @@ function createTable(ctx, policy) {
     if (rejoin && round && !round.settled) departed.set(id, round.id);
     else departed.delete(id);
     if (ev.leave) toTable(ev.leave, { _id: id });
+    letGo();
   }
 
   function durationOf(phase) {
@@ -254,6 +274,10 @@ function createTable(ctx, policy) {
   // paid here, before the game's announcement, so that no announcement can leave stakes unpaid.
   function advance(r) {
     if (closed || r !== round) return;
+    if (holding(r)) {
+      r.overdue = true;
+      return;
+    }
     const index = r.phaseIndex + 1;
     if (index >= phases.length || r.abandoned) {
       nextRound();
@@ -399,6 +423,7 @@ function createTable(ctx, policy) {
     ctx.pushUser(id, 'UPDATED_WALLET', wallet);
     const s = { detail, amount, betId, paid: null };
     record(id, s);
+    if (round.overdue) later(0, letGo); // after the bet's answer and its announcement
     return s;
   }
 
@@ -471,6 +496,26 @@ function createTable(ctx, policy) {
   // player back to the lobby: they are no longer watching the table.
   sessions.on('login', (socket, id) => {
     if (players.has(id)) leaveTable(id, { rejoin: true });
+  });
+
+  const phaseNames = phases.map((p) => p.name);
+  ctx.admin.route('POST', `/admin/${gameType}/hold`, (body) => {
+    if (body.phase === null) {
+      hold = null;
+    } else {
+      if (!phaseNames.includes(body.phase)) throw new ctx.http.HttpError(400, `phase must be one of ${phaseNames.join(', ')} or null`);
+      const until = body.until ?? 'release';
+      if (until !== 'release' && until !== 'stakes') throw new ctx.http.HttpError(400, 'until must be "release" or "stakes"');
+      hold = { phase: body.phase, until };
+    }
+    letGo();
+    return { ok: true, hold };
+  });
+  ctx.admin.route('POST', `/admin/${gameType}/release`, () => {
+    const held = Boolean(round?.overdue);
+    if (round) round.released = true;
+    letGo();
+    return { ok: true, held };
   });
 
   ctx.addRejoinCheck((id) => (round && !round.settled && departed.get(id) === round.id ? gameType : null));

@@ -110,6 +110,17 @@ Automation::Automation() {
         },
         [](Automation&, Step& s) { return s.elapsed >= jv::ParseDouble(s.line->args[1]).value_or(0); });
     AddCommand(
+        "wait-until",
+        [](const Line& l) {
+            auto e = NeedArgs(l, 1, 1, "wait-until SECONDS");
+            return e.empty() ? NeedNumber(l.args[1], "wait-until") : e;
+        },
+        [](Automation& a, Step& s) {
+            // The clock is a sum of frame times: the frame a recording names
+            // may come out a hair short of its time.
+            return a.clock() + 1e-6 >= jv::ParseDouble(s.line->args[1]).value_or(0);
+        });
+    AddCommand(
         "wait-scene", [](const Line& l) { return NeedArgs(l, 1, 2, "wait-scene NAME [TIMEOUT]"); },
         [](Automation& a, Step& s) {
             const std::string& want = s.line->args[1];
@@ -304,6 +315,7 @@ bool Automation::LoadFile(const std::string& path) {
 
 Automation::Status Automation::Tick(double dt, std::vector<InputEvent>& out) {
     if (status_ != Status::Running) return status_;
+    clock_ += dt;
     events = &out;
     // Several instant commands may run in one frame; anything that waits
     // (or sends input) ends the frame's work.

@@ -3,7 +3,7 @@
 // per line, through the same input path a player's taps take. Used by QA,
 // demos and the integration tests.
 //
-//   wait SECONDS | wait-scene NAME [TIMEOUT] | wait-for NODE [TIMEOUT]
+//   wait SECONDS | wait-until SECONDS | wait-scene NAME [TIMEOUT] | wait-for NODE [TIMEOUT]
 //   click NODE | hold NODE SECONDS | type NODE TEXT | key back
 //   expect-text NODE TEXT [TIMEOUT] | expect-contains NODE TEXT [TIMEOUT]
 //   expect-open NODE [TIMEOUT] | expect-closed NODE [TIMEOUT]
@@ -11,7 +11,10 @@
 //
 // NODE is a name or a "Parent/Child" path, looked up in the active scene,
 // then in the persistent root. Expectations wait up to TIMEOUT (default
-// 10 s) for their condition before they fail.
+// 10 s) for their condition before they fail. `wait-until` waits for the
+// script's clock, the frame times it was given since the first frame, to
+// reach SECONDS: in a replay, the recording's own time, so a screenshot can
+// be taken again at the frame a recorded run took it.
 #include <functional>
 #include <map>
 #include <string>
@@ -56,6 +59,9 @@ public:
     // driver wants delivered are appended to `out`.
     Status Tick(double dt, std::vector<InputEvent>& out);
     Status status() const { return status_; }
+    // The script's clock: seconds of frame time given to Tick, the frame
+    // being run included.
+    double clock() const { return clock_; }
     const std::string& message() const { return message_; }
     int ExitCode() const;
 
@@ -75,6 +81,7 @@ private:
     std::vector<Line> lines_;
     std::map<std::string, std::pair<Checker, Command>> commands_;
     size_t pc_ = 0;
+    double clock_ = 0;
     Step step_{};
     bool stepActive_ = false;
     Status status_ = Status::Running;

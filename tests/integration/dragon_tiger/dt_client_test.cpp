@@ -28,6 +28,9 @@ using tv::itest::RunClient;
 TEST(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
     tv::nettest::DevServer server({"--fast"});
     ASSERT_TRUE(server.Start());
+    // Betting waits for the player's bets, however slowly a busy machine
+    // brings the taps.
+    ASSERT_EQ(server.Admin("/admin/dragon_tiger/hold", {{"phase", "betting"}, {"until", "stakes"}}), 200);
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-dt-");
     const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
     fs::create_directories(shots);
@@ -40,11 +43,13 @@ TEST(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
                              "wait-scene Dashboard 20\n"
                              "click Tile_DragonTiger/DownloadScene\n"
                              "wait-for Tile_DragonTiger/LoadScene 30\n"
+                             // The download's message would stand over the table's areas.
+                             "click CommenMSG/BTN_OK\n"
+                             "expect-closed CommenMSG\n"
                              "click Tile_DragonTiger/LoadScene\n"
                              "wait-scene DragonTiger 20\n"
                              "expect-text Txt_MyUser_Chips 10,000.00\n"
-                             // Wait for a fresh betting phase, then bet 50 on dragon and on tie.
-                             "expect-text TXT_Timer_Counter \"Free Time\"\n"
+                             // The first betting phase: 50 on dragon and on tie.
                              "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n"
                              "click Coin_50\n"
                              "click USER_SEND_BET_dragon\n"

@@ -1,7 +1,8 @@
 // A Dragon Tiger round recorded against the development server (--record),
 // then played back with no server at all (--replay), as fast as it goes and
 // at its own pace: both replays show the same table to the pixel, the table
-// the player saw, and send what the player's client sent.
+// the player saw at the moments the recorded run took its screenshots, and
+// send what the player's client sent.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,12 +13,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "integration/client_process.h"
 #include "integration/net/net_dev_server.h"
+#include "platform/json/json.h"
 
 namespace fs = std::filesystem;
 
@@ -28,29 +32,45 @@ using tv::itest::RunClient;
 
 const char* const kShots[] = {"betting", "reveal", "payout"};
 
-// The round's script; `withClicks` false leaves the taps to the recording.
-std::string RoundScript(const std::string& shots, const std::string& prefix, bool withClicks) {
-    std::string click = withClicks ? "" : "# ";
-    std::string s = "wait-scene Login 20\n" + click + "click BTN_GUEST_LOGIN\n" +
-                    "wait-scene Dashboard 20\n"
-                    "wait-for Tile_DragonTiger/LoadScene 20\n" +
-                    click + "click Tile_DragonTiger/LoadScene\n" +
-                    "wait-scene DragonTiger 20\n"
-                    "expect-text TXT_Timer_Counter \"Free Time\"\n"
-                    "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n" +
-                    click + "click Coin_50\n" + click + "click USER_SEND_BET_dragon\n" +
-                    "expect-text Txt_MyUser_Chips 9,950.00\n"
-                    "wait 0.8\n"
-                    "screenshot " +
-                    shots + "/" + prefix + "_betting.png\n" +
-                    "expect-text TXT_Timer_Counter \"Free Time\"\n"
-                    "wait 1.6\n"
-                    "screenshot " +
-                    shots + "/" + prefix + "_reveal.png\n" +
-                    "wait 1.9\n"
-                    "screenshot " +
-                    shots + "/" + prefix + "_payout.png\n";
-    return s;
+// The round's script. The recorded run plays it with its taps, and takes
+// its screenshots when the frames come after its waits; a replay leaves the
+// taps to the recording and takes each screenshot at the time the recording
+// gives for it (`at`, by name), so that it shows the same moment of the
+// round however late the recorded run's frames came.
+std::string RoundScript(const std::string& shots, const std::string& prefix,
+                        const std::map<std::string, double>* at = nullptr) {
+    const std::string click = at ? "# " : "";
+    auto shot = [&](const char* name, const char* wait) {
+        std::ostringstream when;
+        if (at && at->count(name))
+            when << "wait-until " << std::setprecision(17) << at->at(name);
+        else
+            when << wait;
+        return when.str() + "\nscreenshot " + shots + "/" + prefix + "_" + name + ".png\n";
+    };
+    return "wait-scene Login 20\n" + click + "click BTN_GUEST_LOGIN\n" +
+           "wait-scene Dashboard 20\n"
+           "wait-for Tile_DragonTiger/LoadScene 20\n" +
+           click + "click Tile_DragonTiger/LoadScene\n" +
+           "wait-scene DragonTiger 20\n"
+           "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n" +
+           click + "click Coin_50\n" + click + "click USER_SEND_BET_dragon\n" +
+           "expect-text Txt_MyUser_Chips 9,950.00\n" + shot("betting", "wait 0.8") +
+           "expect-text TXT_Timer_Counter \"Free Time\"\n" + shot("reveal", "wait 1.6") + shot("payout", "wait 1.9");
+}
+
+// When the recorded run took each of its screenshots, by name ("betting").
+std::map<std::string, double> ShotTimes(const std::string& recording, const std::string& prefix) {
+    std::map<std::string, double> out;
+    std::istringstream in(ReadAll(recording));
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"screenshot\"") == std::string::npos) continue;
+        Json e = Json::parse(line, nullptr, false);
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number()) continue;
+        const std::string file = fs::path(e.value("screenshot", "")).stem().string();
+        if (file.rfind(prefix + "_", 0) == 0) out[file.substr(prefix.size() + 1)] = e["t"].get<double>();
+    }
+    return out;
 }
 
 struct Picture {
@@ -94,6 +114,9 @@ double Differing(const Picture& a, const Picture& b) {
 TEST(DTReplay, ARecordedRoundPlaysBackWithoutTheServerToTheSameScreens) {
     tv::nettest::DevServer server({"--fast", "--seed", "11"});
     ASSERT_TRUE(server.Start());
+    // Betting stays open until the player's bet is in, however slowly a busy
+    // machine brings the tap.
+    ASSERT_EQ(server.Admin("/admin/dragon_tiger/hold", {{"phase", "betting"}, {"until", "stakes"}}), 200);
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-replay-");
     const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots/replay";
     fs::remove_all(shots);
@@ -114,7 +137,7 @@ TEST(DTReplay, ARecordedRoundPlaysBackWithoutTheServerToTheSameScreens) {
         << ReadAll(tmp + "/fetch.err");
 
     const std::string recording = tmp + "/round.jsonl";
-    std::ofstream(tmp + "/live.txt") << RoundScript(shots, "live", true);
+    std::ofstream(tmp + "/live.txt") << RoundScript(shots, "live");
     int rc =
         RunClient({bin, "--headless", "--server", base, "--script", tmp + "/live.txt", "--prefs", tmp + "/prefs.json",
                    "--cache", cache, "--assets", assets, "--record", recording, "--log", tmp + "/live.log"},
@@ -128,10 +151,11 @@ TEST(DTReplay, ARecordedRoundPlaysBackWithoutTheServerToTheSameScreens) {
               std::string::npos);
     EXPECT_NE(text.find("DRAGON_TIGER_WINNER_DECLARE"), std::string::npos);
     EXPECT_NE(text.find("\"input\":\"down\""), std::string::npos);
+    const auto at = ShotTimes(recording, "live");
+    ASSERT_EQ(at.size(), std::size(kShots)) << "the recording names the run's screenshots";
 
-    std::ofstream(tmp + "/replay.txt") << RoundScript(shots, "fast", false);
-    std::string replayed = RoundScript(shots, "paced", false);
-    std::ofstream(tmp + "/paced.txt") << replayed;
+    std::ofstream(tmp + "/replay.txt") << RoundScript(shots, "fast", &at);
+    std::ofstream(tmp + "/paced.txt") << RoundScript(shots, "paced", &at);
     for (const char* mode : {"fast", "paced"}) {
         SCOPED_TRACE(mode);
         const bool fast = std::string(mode) == "fast";
@@ -154,10 +178,10 @@ TEST(DTReplay, ARecordedRoundPlaysBackWithoutTheServerToTheSameScreens) {
         ASSERT_GT(fast.size(), 100u * 1024u);
         // One run, however fast it was played.
         EXPECT_TRUE(fast == paced);
-        // And the table the player saw: the frames fall a little apart in
-        // time, so a chip in flight may stand a few pixels off.
+        // And the table the player saw: the replay ran the recorded frames,
+        // so the recorded frame comes out again, but for the odd pixel.
         const double off = Differing(Load(shots + "/live" + name), Load(shots + "/fast" + name));
-        EXPECT_LT(off, 0.03) << off;
+        EXPECT_LT(off, 0.01) << off;
     }
     // Kept for a look when something differed.
     if (!HasFailure()) tv::nettest::RemoveTree(tmp);

@@ -63,42 +63,54 @@ struct Table : ::testing::Test {
     std::string tmp, script, log;
 };
 
+// The download's "Success" message stands over the middle of the screen for
+// three seconds, over the table too: it is closed first, as a player would.
 const char* kEnterTable =
     "wait-scene Login 20\n"
     "click BTN_GUEST_LOGIN\n"
     "wait-scene Dashboard 20\n"
     "click Tile_DragonTiger/DownloadScene\n"
     "wait-for Tile_DragonTiger/LoadScene 30\n"
+    "click CommenMSG/BTN_OK\n"
+    "expect-closed CommenMSG\n"
     "click Tile_DragonTiger/LoadScene\n"
     "wait-scene DragonTiger 20\n";
 
 TEST_F(Table, ThreeRoundsOnEveryAreaSettleTheWalletToTheCent) {
     tv::nettest::DevServer server({"--fast", "--seed", "7"});
     ASSERT_TRUE(server.Start());
+    // Each betting phase waits for the player's bet, however slowly a busy
+    // machine brings the tap; the cards are the server's, drawn as told: a
+    // tie (half the dragon stake back), a tie again (the tie pays 8:1), then
+    // tiger.
+    ASSERT_EQ(server.Admin("/admin/dragon_tiger/hold", {{"phase", "betting"}, {"until", "stakes"}}), 200);
+    for (auto [first, second] : {std::pair{"heart-7", "spade-7"}, {"club-9", "diamond-9"}, {"club-3", "spade-12"}})
+        ASSERT_EQ(server.Admin("/admin/dragon_tiger/deal", {{"first_card", first}, {"second_card", second}}), 200);
+    // The wallet after each stake and after the last payout.
     std::ofstream(script) << kEnterTable
                           << "expect-text TXT_Timer_Counter \"Start Betting : 3s\" 20\n"
                              "click Coin_50\n"
                              "click USER_SEND_BET_dragon\n"
-                             "wait-for DragonBox/PFB_COINS\n"
+                             "expect-text Txt_MyUser_Chips 9,950.00\n"
                              "expect-text TXT_Timer_Counter \"Free Time\"\n"
                              "expect-text TXT_Timer_Counter \"Start Betting : 3s\" 20\n"
                              "click Coin_100\n"
                              "click USER_SEND_BET_tie\n"
-                             "wait-for TieBox/PFB_COINS\n"
+                             "expect-text Txt_MyUser_Chips 9,875.00\n"
                              "expect-text TXT_Timer_Counter \"Free Time\"\n"
                              "expect-text TXT_Timer_Counter \"Start Betting : 3s\" 20\n"
                              "click Coin_10\n"
                              "click USER_SEND_BET_tiger\n"
-                             "wait-for TigerBox/PFB_COINS\n"
+                             "expect-text Txt_MyUser_Chips 10,765.00\n"
                              "expect-text TXT_Timer_Counter \"Free Time\"\n"
-                             "wait 4.5\n"
+                             "expect-text Txt_MyUser_Chips 10,785.00 20\n"
                              "dump " +
                                  tmp +
                                  "/table.json\n"
                                  "click Exit_Game\n"
                                  "click BTN_YES\n"
                                  "wait-scene Dashboard 20\n"
-                                 "wait 0.5\n"
+                                 "expect-text Txt_Dash_Chips 10,785.00\n"
                                  "dump " +
                                  tmp + "/lobby.json\n";
     ASSERT_EQ(Run(server, 150), 0) << Tail();
@@ -121,6 +133,7 @@ TEST_F(Table, ThreeRoundsOnEveryAreaSettleTheWalletToTheCent) {
     EXPECT_EQ(bets, 3);
     EXPECT_EQ(rounds, 3) << "one settlement a round with our bet in it";
     ASSERT_GE(lastWallet, 0);
+    EXPECT_DOUBLE_EQ(net, -25 + 800 + 10);
     EXPECT_DOUBLE_EQ(lastWallet, 10000 + net);  // the server's books
     // What the player is shown, at the table and back in the lobby.
     Json table = Json::parse(ReadAll(tmp + "/table.json"), nullptr, false);
@@ -136,7 +149,7 @@ TEST_F(Table, APlayerThrownOutMidRoundComesBackIntoTheRunningRound) {
     tv::nettest::DevServer server({"--seed", "11"});  // full-length rounds: time to come back
     ASSERT_TRUE(server.Start());
     std::ofstream(script) << kEnterTable
-                          << "expect-contains TXT_Timer_Counter \"Start Betting\" 40\n"
+                          << "expect-text TXT_Timer_Counter \"Start Betting : 15s\" 40\n"
                              "click Coin_100\n"
                              "click USER_SEND_BET_dragon\n"
                              // Thrown out, reconnected, logged in again and taken back to the
@@ -180,6 +193,10 @@ TEST_F(Table, APlayerThrownOutMidRoundComesBackIntoTheRunningRound) {
         }
     EXPECT_EQ(logins, 2);
     EXPECT_TRUE(rejoin);
+    int staked = 0;
+    for (const Json& e : Received(text))
+        staked += e.value("en", "") == "DRAGON_TIGER_PLACE_BET" && !jv::BoolOr(e, "err");
+    EXPECT_EQ(staked, 1) << "thrown out with a stake on the table";
     EXPECT_GT(ReadAll(tmp + "/back.png").size(), 100u * 1024u);
 }
 

@@ -79,6 +79,9 @@ bool WaitForFile(const std::string& path, const std::atomic<bool>& stop, double 
 TEST(Relogin, AStakeCutOffByAServerCrashIsRefundedAndThePlayerIsTold) {
     tv::nettest::DevServer server({"--fast", "--seed", "7"});
     ASSERT_TRUE(server.Start());
+    // The round stays in its betting time until the server dies: its cards
+    // are never drawn, so its stakes are given back at the next start.
+    ASSERT_EQ(server.Admin("/admin/dragon_tiger/hold", {{"phase", "betting"}}), 200);
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-recover-");
     const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
     std::filesystem::create_directories(shots);
@@ -91,9 +94,11 @@ TEST(Relogin, AStakeCutOffByAServerCrashIsRefundedAndThePlayerIsTold) {
                              "wait-scene Dashboard 20\n"
                              "click Tile_DragonTiger/DownloadScene\n"
                              "wait-for Tile_DragonTiger/LoadScene 30\n"
+                             // The download's message would stand over the table's areas.
+                             "click CommenMSG/BTN_OK\n"
+                             "expect-closed CommenMSG\n"
                              "click Tile_DragonTiger/LoadScene\n"
                              "wait-scene DragonTiger 20\n"
-                             "expect-text TXT_Timer_Counter \"Free Time\"\n"
                              "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n"
                              "click Coin_50\n"
                              "click USER_SEND_BET_tie\n"

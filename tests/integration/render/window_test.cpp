@@ -182,6 +182,9 @@ TEST(RealWindow, AGuestBetsAtDragonTigerAndLeavesWithRealClicksBeforeAndAfterARe
     ASSERT_TRUE(x.Start()) << "Xvfb did not start (scripts/setup installs it)";
     tv::nettest::DevServer server({"--fast"});
     ASSERT_TRUE(server.Start());
+    // Betting waits for the player's bet, however slowly a busy machine
+    // brings the clicks.
+    ASSERT_EQ(server.Admin("/admin/dragon_tiger/hold", {{"phase", "betting"}, {"until", "stakes"}}), 200);
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-window-");
     const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
     fs::create_directories(shots);
@@ -201,13 +204,14 @@ TEST(RealWindow, AGuestBetsAtDragonTigerAndLeavesWithRealClicksBeforeAndAfterARe
                                               "dump " +
                                               d +
                                               "/2.json\n"
-                                              "wait-for Tile_DragonTiger/LoadScene 40\nwait 0.3\n"
+                                              "wait-for Tile_DragonTiger/LoadScene 40\n"
+                                              // The download's message would stand over the table's areas.
+                                              "expect-closed CommenMSG 10\nwait 0.3\n"
                                               "dump " +
                                               d +
                                               "/3.json\n"
                                               "wait-scene DragonTiger 30\n"
-                                              "expect-text TXT_Timer_Counter \"Free Time\" 30\n"
-                                              "expect-contains TXT_Timer_Counter \"Start Betting\" 30\n"
+                                              "expect-text TXT_Timer_Counter \"Start Betting : 3s\" 30\n"
                                               "dump " +
                                               d +
                                               "/4.json\n"

@@ -89,6 +89,20 @@ TEST(Automation, AHoldPressesThroughTheInputPathForItsTimeAndOnlyWhatAFingerReac
     EXPECT_EQ(f.rt->input.Pointer().downs, 1u);
 }
 
+// wait-until counts the frame times the script was given from its first
+// frame: a replay's script takes its screenshot at a recorded time.
+TEST(Automation, WaitUntilWaitsForTheScriptsClock) {
+    Scripted f;
+    tv::Automation a;
+    ASSERT_TRUE(a.Load("wait 0.2\nwait-until 0.51\nclick BTN_GO\n"));
+    EXPECT_EQ(f.Run(a, 0.45), tv::Automation::Status::Running);
+    EXPECT_NEAR(a.clock(), 0.45, 1e-9);
+    EXPECT_EQ(f.clicks, 0);
+    // Not 0.51 s after the wait began: the tap comes in the first frames past 0.51.
+    EXPECT_EQ(f.Run(a, 0.1), tv::Automation::Status::Passed) << a.message();
+    EXPECT_EQ(f.clicks, 1);
+}
+
 TEST(Automation, AFailedExpectationNamesItsLine) {
     Scripted f;
     tv::Automation a;

@@ -61,6 +61,7 @@ TEST(Recording, KeepsEveryEventWithItsTimeAndNoSecret) {
     rec.Input({Ev(tv::InputEvent::Kind::PointerDown, {640, 400}), Ev(tv::InputEvent::Kind::PointerMove, {641, 401}),
                Ev(tv::InputEvent::Kind::PointerUp, {642, 402}), Ev(tv::InputEvent::Kind::PointerMove, {700, 700}),
                Ev(tv::InputEvent::Kind::TextInput, {}, "917305")});
+    rec.Screenshot("/tmp/table.png");
     rec.Flush();
 
     const std::string text = f.File();
@@ -78,6 +79,7 @@ TEST(Recording, KeepsEveryEventWithItsTimeAndNoSecret) {
     EXPECT_NE(text.find(R"("input":"move","x":641.0,"y":401.0)"), std::string::npos);
     EXPECT_EQ(text.find(R"("x":700.0)"), std::string::npos);
     EXPECT_NE(text.find(R"("input":"text","text":"***")"), std::string::npos);
+    EXPECT_NE(text.find(R"(,"screenshot":"/tmp/table.png"})"), std::string::npos);
 }
 
 TEST(Replay, GivesBackTheRecordingAtItsTimesAndTellsWhatTheClientSentDifferently) {
