@@ -14,8 +14,16 @@ Popup BuildPopup(Node* parent, std::string name, const PopupSpec& spec) {
     }
     // Taps on the panel stay on the panel.
     p.panel->Img().raycastTarget = true;
+    const float top = -spec.size.y * 0.5f;
+    if (spec.title) {
+        const TitleBandLook& b = spec.band;
+        TitleBand(p.panel, "Header", {0, top + b.fromTop}, {spec.size.x - b.inset, b.height}, *spec.title, b.textSize,
+                  b.titleName, b.look, b.titleColor);
+    }
     if (!spec.closeName.empty()) {
-        const Vec2 corner{spec.size.x * 0.5f - spec.closeSize * 0.68f, -spec.size.y * 0.5f + spec.closeSize * 0.68f};
+        const Vec2 corner = spec.title
+                                ? Vec2{spec.size.x * 0.5f - spec.band.closeFromRight, top + spec.band.fromTop}
+                                : Vec2{spec.size.x * 0.5f - spec.closeSize * 0.68f, top + spec.closeSize * 0.68f};
         Node* root = p.root;
         std::function<void()> onClose = spec.onClose ? spec.onClose : [root] { Close(root); };
         p.close =

@@ -18,6 +18,27 @@
 
 namespace ui {
 
+// A title band across the top of a pop-up's panel, with the close button
+// (when there is one) at its right end, over it.
+struct TitleBandLook {
+    float fromTop = 34;  // the band's centre below the panel's top edge
+    float inset = 40;    // the band is this much narrower than the panel
+    float height = 48;
+    float textSize = 26;
+    std::string titleName = "Title";
+    PanelLook look = kGoldBand;
+    Color titleColor = kInk;
+    float closeFromRight = 38;  // the close button's centre inside the panel's right edge
+};
+
+// How a game's pop-ups are framed: the drawn panel, its title band and the
+// size of the close button on the band.
+struct PopupFrame {
+    PanelLook panel = kFeltPanel;
+    TitleBandLook band;
+    float closeSize = kCloseSize;
+};
+
 struct PopupSpec {
     Vec2 size{600, 340};  // the panel
     Vec2 pos{0, 0};
@@ -32,6 +53,9 @@ struct PopupSpec {
     std::optional<Vec2> closePos;  // default: inside the panel's top right corner
     float closeSize = kCloseSize;
     float dim = kDim.a;
+    // The title band ("Header"), when the pop-up has a title.
+    std::optional<std::string> title;
+    TitleBandLook band;
 
     explicit PopupSpec(Vec2 panelSize) : size(panelSize) {}
     PopupSpec& At(Vec2 p) { return pos = p, *this; }
@@ -42,6 +66,15 @@ struct PopupSpec {
     }
     PopupSpec& CloseAt(Vec2 p, float s = kCloseSize) { return closePos = p, closeSize = s, *this; }
     PopupSpec& Dim(float a) { return dim = a, *this; }
+    // A drawn panel with `title` in its band, framed by `frame`.
+    PopupSpec& Framed(const PopupFrame& frame, std::string text) {
+        sprite.clear();
+        look = frame.panel;
+        band = frame.band;
+        closeSize = frame.closeSize;
+        return title = std::move(text), *this;
+    }
+    PopupSpec& TitleName(std::string name) { return band.titleName = std::move(name), *this; }
 };
 
 struct Popup {
@@ -50,7 +83,8 @@ struct Popup {
     Node* close = nullptr;  // the close button, or nullptr
 };
 
-// Builds the pop-up hidden (scale 0) under `parent`.
+// Builds the pop-up hidden (scale 0) under `parent`. A framed pop-up's close
+// button sits on its band unless told.
 Popup BuildPopup(Node* parent, std::string name, const PopupSpec& spec);
 
 // The shared animation. Without the session's GS (tools, tests of a lone

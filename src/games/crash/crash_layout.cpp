@@ -41,14 +41,8 @@ Node* IconButton(Node* parent, std::string name, Vec2 pos, float size, const std
 
 ui::Popup CrashPopup(Node* root, const std::string& name, Vec2 panelSize, const std::string& title,
                      const std::string& titleName, const std::string& closeName) {
-    ui::PopupSpec spec(panelSize);
-    spec.Drawn({ui::kVelvet, 22, 4, ui::kGold});
-    if (!closeName.empty()) spec.WithClose(closeName).CloseAt({panelSize.x * 0.5f - 38, -panelSize.y * 0.5f + 34}, 56);
-    ui::Popup p = ui::BuildPopup(root, name, spec);
-    ui::TitleBand(p.panel, "Header", {0, -panelSize.y * 0.5f + 34}, {panelSize.x - 40, 48}, title, 26, titleName,
-                  {ui::kVelvetPill, 14, 2, ui::kGold.WithAlpha(0.7f)}, ui::kGold);
-    if (p.close) p.close->SetAsLastSibling();
-    return p;
+    return ui::BuildPopup(root, name,
+                          ui::PopupSpec(panelSize).Framed(kFrame, title).TitleName(titleName).WithClose(closeName));
 }
 
 }  // namespace crash_layout
@@ -385,7 +379,7 @@ void BuildCrashScene(Node& root) {
     // The pop-ups, above the game.
     BuildKeypad(root, cc);
     BuildFullHistory(root);
-    BuildRules(root, BuildMenu(root));
+    BuildMenuAndRules(root);
     BuildLeaveDialog(root);
     // Built in English: the stored language replaces the words.
     labels::SetScreenLabels("Crash", &root, labels::PlayersLanguage());

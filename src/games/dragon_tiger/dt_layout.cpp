@@ -507,7 +507,6 @@ void BuildDragonTigerScene(Node& root) {
     // The pop-ups, above the table.
     BuildOnlineUsers(root);
     BuildFullHistory(root);
-    DT_Settings* settings = BuildMenu(root, c.ui);
-    BuildRules(root, settings);
+    BuildMenuAndRules(root, c.ui);
     BuildLeaveDialog(root);
 }

@@ -1,5 +1,5 @@
 // The Dragon Tiger scene's pop-ups: the online users, the full history,
-// the slide-in menu with its rules, and the leave dialog.
+// and the game kit's slide-in menu with its rules and leave dialog.
 #include "games/dragon_tiger/dt_art.h"
 #include "games/dragon_tiger/dt_assets.h"
 #include "games/dragon_tiger/dt_exit_popup.h"
@@ -11,6 +11,7 @@
 #include "games/dragon_tiger/dt_pfb_online_user.h"
 #include "games/dragon_tiger/dt_settings.h"
 #include "games/dragon_tiger/dt_ui_manager.h"
+#include "games/common/game_layout.h"
 #include "session/overlays.h"
 #include "ui/kit.h"
 
@@ -60,17 +61,6 @@ void FightRow(Node* row) {
     r->Dragon_No = dn;
     r->Tiger_Ring = tr;
     r->Tiger_No = tn;
-}
-
-void MenuRow(Node* menu, const std::string& name, float y, const std::string& icon, const std::string& text,
-             Node*& label, std::function<void()> onClick, Node** toggle = nullptr) {
-    Node* b = ui::OnClick(ui::Panel(menu, name, {0, y}, {264, 70}, ui::kBarButton), std::move(onClick));
-    ui::AddIcon(b, DT_Asset(icon), {-96, 0}, {50, 50});
-    label = ui::Label(b, "Txt", {4, 0}, {120, 34}, text, 24, ui::kCream, true, tv::HAlign::Left);
-    if (toggle) {
-        *toggle = ui::Picture(b, "Toggle", {86, 0}, {76, 36}, ui::kToggleOff);
-        (*toggle)->blocksRaycasts = false;
-    }
 }
 
 // ---- the full history's parts ----------------------------------------------------
@@ -153,7 +143,9 @@ void HistoryRounds(Node* hb, DT_Full_HistoryManager* fh) {
 }  // namespace
 
 void BuildOnlineUsers(Node& root) {
-    ui::Popup p = TablePopup(&root, "Online_User_Panel", {600, 560}, "PLAYERS AT THE TABLE", "BTN_CLOSE");
+    ui::Popup p =
+        ui::BuildPopup(&root, "Online_User_Panel",
+                       ui::PopupSpec({600, 560}).Framed(kFrame, "PLAYERS AT THE TABLE").WithClose("BTN_CLOSE"));
     auto* online = p.root->AddBehaviour<DT_Online_User_Manager>();
     online->Panel = p.root;
     ui::OnClick(p.close, [online] { online->BTN_CLOSE(); });
@@ -168,7 +160,8 @@ void BuildOnlineUsers(Node& root) {
 }
 
 void BuildFullHistory(Node& root) {
-    ui::Popup p = TablePopup(&root, "Full_History_Panel", {1060, 640}, "HISTORY", "Close_Full_History");
+    ui::Popup p = ui::BuildPopup(&root, "Full_History_Panel",
+                                 ui::PopupSpec({1060, 640}).Framed(kFrame, "HISTORY").WithClose("Close_Full_History"));
     auto* fh = p.root->AddBehaviour<DT_Full_HistoryManager>();
     fh->Panel = p.root;
     ui::OnClick(p.close, [fh] { fh->Close_Full_History(); });
@@ -178,40 +171,17 @@ void BuildFullHistory(Node& root) {
     HistoryRounds(p.panel, fh);
 }
 
-DT_Settings* BuildMenu(Node& root, DT_UI_Manager* ui) {
-    Node* source = tv::MakeNode(&root, "SettingSource", {-820, 0}, {10, 10});
-    source->blocksRaycasts = false;
-    Node* anchor = tv::MakeNode(&root, "BG_MAIN", {-480, 0}, {10, 10});
-    anchor->blocksRaycasts = false;
-    Node* menu = ui::Panel(&root, "DT_Settings", source->position, {320, 720}, {ui::kVelvetBar, 0, 3, ui::kGold});
-    menu->Img().raycastTarget = true;
-    auto* settings = menu->AddBehaviour<DT_Settings>();
-    ui::Picture(menu, "Logo", {0, -270}, {230, 100}, ui::kLogoSprite, true);
-    ui::CloseButton(
-        menu, "Close_Manu", {122, -330}, [settings] { settings->Close_Manu(); }, 58);
-    // Built in English: the stored language replaces the words when the menu starts.
-    MenuRow(menu, "Exit_Game", -150, "common/back.svg", "Lobby", settings->TxtM_Lobby, [ui] { ui->Exit_Game(); });
-    MenuRow(menu, "Rules_Open", -66, "dragon.svg", "Rules", settings->TxtM_Rules,
-            [settings] { settings->Rules_Open(); });
-    MenuRow(
-        menu, "Music_ON_OFF", 18, "lobby/music_on.svg", "Music", settings->TxtM_Music,
-        [settings] { settings->Music_ON_OFF(); }, &settings->IMG_MUSIC);
-    MenuRow(
-        menu, "Sound_ON_OFF", 102, "lobby/sound_on.svg", "Sound", settings->TxtM_Sound,
-        [settings] { settings->Sound_ON_OFF(); }, &settings->IMG_SOUND);
-    settings->Music_ON_Sprite = settings->Sound_ON_Sprite = ui::kToggleOn;
-    settings->Music_OF_Sprite = settings->Sound_OF_Sprite = ui::kToggleOff;
-    ui::Label(menu, "Version", {0, 330}, {260, 24}, std::string("Tavorin ") + TAVORIN_VERSION, ui::kTextFine,
-              ui::kFaint);
-    return settings;
-}
+void BuildMenuAndRules(Node& root, DT_UI_Manager* ui) {
+    gamekit::MenuLayout menu;
+    menu.node = "DT_Settings";
+    menu.openAnchor = "BG_MAIN";
+    menu.onLobby = [ui](gamekit::Menu&) { ui->Exit_Game(); };
+    menu.rulesIcon = DT_Asset("dragon.svg");
+    DT_Settings* settings = gamekit::BuildMenu<DT_Settings>(root, menu);
 
-void BuildRules(Node& root, DT_Settings* settings) {
-    ui::Popup p = TablePopup(&root, "Rules_SC", {780, 560}, "DRAGON TIGER RULES", "Rules_Close");
-    ui::OnClick(p.close, [settings] { settings->Rules_Close(); });
-    settings->RulesContent = ui::BuildScrollList(p.panel, "Rules_List", {0, 34}, {700, 450}, "RulesContent");
-    settings->RulesContent->rowHeight = 86;
-    const char* paragraphs[] = {
+    gamekit::RulesLayout rules;
+    rules.title = "DRAGON TIGER RULES";
+    rules.paragraphs = {
         "One card is dealt to Dragon and one to Tiger. The higher card wins; suits do not count.",
         "Cards rank from Ace (lowest) through 2 to 10, Jack, Queen and King (highest).",
         "Bet on DRAGON or TIGER: a win pays 1:1. Bet on TIE: equal ranks pay 8:1.",
@@ -219,27 +189,19 @@ void BuildRules(Node& root, DT_Settings* settings) {
         "When betting closes the cards are turned, the winning side lights up and the chips go to the winners.",
         "Your balance is updated by the table after every round. Good luck!",
     };
-    const tv::Color bullets[] = {dt_art::kDragonRed, dt_art::kTieGreen, dt_art::kTigerBlue};
-    for (size_t i = 0; i < std::size(paragraphs); ++i) {
-        Node* p = settings->RulesContent->content->Add("Rule_" + std::to_string(i));
-        p->size = {680, 86};
-        p->blocksRaycasts = false;
-        ui::Panel(p, "Bullet", {-318, -16}, {22, 22}, {bullets[i % 3], ui::kRound});
-        Node* t = ui::Label(p, "Text", {18, 0}, {630, 80}, paragraphs[i], 21, ui::kCream, false, tv::HAlign::Left);
-        t->Txt().wrap = true;
-        t->Txt().valign = tv::VAlign::Top;
-    }
+    rules.contentName = "RulesContent";
+    rules.rowHeight = 86;
+    rules.textHeight = 80;
+    rules.bulletY = -16;
+    rules.bullets = {
+        {dt_art::kDragonRed, ui::kRound}, {dt_art::kTieGreen, ui::kRound}, {dt_art::kTigerBlue, ui::kRound}};
+    gamekit::BuildRules(root, settings, kFrame, rules);
 }
 
 void BuildLeaveDialog(Node& root) {
-    ui::Popup p = TablePopup(&root, "DT_Exit_Popup", {560, 320}, "LEAVE TABLE");
-    auto* exit = p.root->AddBehaviour<DT_Exit_Popup>();
-    ui::Label(p.panel, "Message", {0, -20}, {480, 90}, "Leave the table and go back to the lobby?", 25, ui::kCream)
-        ->Txt()
-        .wrap = true;
-    ui::SpriteButton(p.panel, "BTN_YES", {-120, 90}, {200, 64}, ui::kRedButton, "LEAVE", [exit] { exit->BTN_YES(); });
-    ui::SpriteButton(p.panel, "Close_Popup", {120, 90}, {200, 64}, ui::kGreenButton, "STAY",
-                     [exit] { exit->Close_Popup(); });
+    gamekit::BuildLeaveDialog<DT_Exit_Popup>(
+        root, kFrame,
+        {.node = "DT_Exit_Popup", .title = "LEAVE TABLE", .message = "Leave the table and go back to the lobby?"});
 }
 
 }  // namespace dt_layout

@@ -1,7 +1,8 @@
 #pragma once
 // The pieces the Dragon Tiger scene is built from, on the ui kit: the
 // table's looks in the theme's colours, its buttons, the pop-up frame, and
-// the builders of the scene's pop-ups (dt_layout_panels.cpp).
+// the builders of the scene's own pop-ups (dt_layout_panels.cpp); the menu,
+// rules and leave dialog are the game kit's (games/common/game_layout.h).
 // BuildDragonTigerScene (dt_layout.cpp) puts them together, one builder per
 // region.
 #include <functional>
@@ -12,7 +13,6 @@
 #include "ui/popup.h"
 #include "ui/theme.h"
 
-class DT_Settings;
 class DT_UI_Manager;
 
 namespace dt_layout {
@@ -33,11 +33,12 @@ inline constexpr tv::Color kRowFill = ui::kVelvetPill.bottom;
 tv::Node* Pic(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& asset);
 // A round dark button with a gold rim for the table's corners.
 tv::Node* RoundButton(tv::Node* parent, const std::string& name, tv::Vec2 pos, std::function<void()> onClick);
-// A pop-up of the table, hidden: the dimmer, the drawn panel ("Panel") with
-// its title band, and, when `closeName` is given, a close button on the band
-// (the caller tells it what to do with ui::OnClick).
-ui::Popup TablePopup(tv::Node* root, const std::string& name, tv::Vec2 panelSize, const std::string& title,
-                     const std::string& closeName = {});
+// The table's pop-ups: the velvet panel, its gold-rimmed band with the title
+// in gold.
+inline const ui::PopupFrame kFrame{
+    {ui::kVelvet, 22, 4, ui::kGold},
+    {.look = {ui::kVelvetPill, 14, 2, ui::kGold.WithAlpha(0.7f)}, .titleColor = ui::kGold},
+    58};
 // Server pictures are square; a ring in the colour behind them covers the
 // corners so the picture reads as round under its VIP ring.
 void PictureMask(tv::Node* parent, tv::Vec2 pos, float side, tv::Color behind);
@@ -45,8 +46,7 @@ void PictureMask(tv::Node* parent, tv::Vec2 pos, float side, tv::Color behind);
 // The pop-ups, in the order they stack.
 void BuildOnlineUsers(tv::Node& root);
 void BuildFullHistory(tv::Node& root);
-DT_Settings* BuildMenu(tv::Node& root, DT_UI_Manager* ui);
-void BuildRules(tv::Node& root, DT_Settings* settings);
+void BuildMenuAndRules(tv::Node& root, DT_UI_Manager* ui);
 void BuildLeaveDialog(tv::Node& root);
 
 }  // namespace dt_layout

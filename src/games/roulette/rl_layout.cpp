@@ -370,8 +370,7 @@ void BuildRouletteScene(Node& root) {
     // The pop-ups, above the table.
     BuildWaitPopup(root, c.ui);
     BuildOnlineUsers(root);
-    Roullate_Manu* menu = BuildMenu(root, c.ui);
-    BuildRules(root, menu);
+    BuildMenuAndRules(root, c.ui);
     BuildLeaveDialog(root);
     BuildSound(root);
 }

@@ -13,7 +13,6 @@
 #include "ui/theme.h"
 
 class Roullate_Manager;
-class Roullate_Manu;
 class Roullate_UI_Manager;
 
 namespace rl_layout {
@@ -31,10 +30,8 @@ std::string Say(const char* label, const char* english);
 tv::Node* Pic(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& asset);
 // A round dark button with a gold rim for the table's corners.
 tv::Node* RoundButton(tv::Node* parent, const std::string& name, tv::Vec2 pos, std::function<void()> onClick);
-// A pop-up of the table, hidden: the dimmer, the felt panel ("Panel") with its
-// title band, and, when `closeName` is given, a close button on the band.
-ui::Popup TablePopup(tv::Node* root, const std::string& name, tv::Vec2 panelSize, const std::string& title,
-                     const std::string& closeName = {});
+// The table's pop-ups: the felt panel with the gold title band.
+inline const ui::PopupFrame kFrame{ui::kFeltPanel, {.fromTop = 36, .inset = 140, .height = 50}, 54};
 // Server pictures are square; a ring in the colour behind them covers the
 // corners so the picture reads as round under its VIP ring.
 void PictureMask(tv::Node* parent, tv::Vec2 pos, float side, tv::Color behind);
@@ -47,8 +44,7 @@ void BuildFelt(tv::Node* table, Roullate_Manager* rm);
 // The pop-ups and overlays, in the order they stack.
 void BuildWaitPopup(tv::Node& root, Roullate_UI_Manager* ui);
 void BuildOnlineUsers(tv::Node& root);
-Roullate_Manu* BuildMenu(tv::Node& root, Roullate_UI_Manager* ui);
-void BuildRules(tv::Node& root, Roullate_Manu* menu);
+void BuildMenuAndRules(tv::Node& root, Roullate_UI_Manager* ui);
 void BuildLeaveDialog(tv::Node& root);
 
 }  // namespace rl_layout

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "games/common/game_layout.h"
 #include "games/slots/slot_assets.h"
 #include "games/slots/slot_big_win.h"
 #include "games/slots/slot_exit_popup.h"
@@ -19,7 +20,6 @@ using tv::Vec2;
 namespace slot_layout {
 
 namespace {
-constexpr float kCloseSize = 56;
 
 // The light behind a big win's title breathes. (Turning it would redraw
 // a rotated picture of half the screen every frame, more than a frame's
@@ -56,17 +56,6 @@ Node* Coins(Node* banner, const std::string& name, float rate, float burst, Colo
     return n;
 }
 
-void MenuRow(Node* menu, const std::string& name, float y, const std::string& icon, const std::string& text,
-             Node*& label, std::function<void()> onClick, Node** toggle = nullptr) {
-    Node* b = ui::OnClick(ui::Panel(menu, name, {0, y}, {264, 70}, ui::kBarButton), std::move(onClick));
-    ui::AddIcon(b, icon, {-96, 0}, {46, 46});
-    label = ui::Label(b, "Txt", {4, 0}, {120, 34}, text, 24, ui::kCream, true, tv::HAlign::Left);
-    if (toggle) {
-        *toggle = ui::Picture(b, "Toggle", {86, 0}, {76, 36}, ui::kToggleOff);
-        (*toggle)->blocksRaycasts = false;
-    }
-}
-
 // One row of the lucky players' list.
 void LuckyRow(Node* row) {
     row->size = {720, 58};
@@ -98,15 +87,7 @@ Node* RoundButton(Node* parent, const std::string& name, Vec2 pos, std::function
 
 ui::Popup SlotPopup(Node* root, const std::string& name, Vec2 panelSize, const std::string& title,
                     const std::string& closeName) {
-    ui::PopupSpec spec(panelSize);
-    spec.Drawn({ui::kVelvet, 24, 4, ui::kGold});
-    if (!closeName.empty())
-        spec.WithClose(closeName).CloseAt({panelSize.x * 0.5f - 38, -panelSize.y * 0.5f + 34}, kCloseSize);
-    ui::Popup p = ui::BuildPopup(root, name, spec);
-    ui::TitleBand(p.panel, "Header", {0, -panelSize.y * 0.5f + 34}, {panelSize.x - 40, 48}, title, 26, "TxtHeader",
-                  {ui::Fill(Color::Rgb(0xc00a1f), Color::Rgb(0x5a0008)), 14, 2, ui::kGold}, ui::kGold);
-    if (p.close) p.close->SetAsLastSibling();
-    return p;
+    return ui::BuildPopup(root, name, ui::PopupSpec(panelSize).Framed(kFrame, title).WithClose(closeName));
 }
 
 // The free spins badge beside the reels: it stays up across spins.
@@ -197,32 +178,15 @@ void BuildLuckyPlayers(Node& root) {
 }
 
 Slot_Manu* BuildMenu(Node& root) {
-    Node* source = tv::MakeNode(&root, "SettingSource", {-820, 0}, {10, 10});
-    source->blocksRaycasts = false;
-    Node* anchor = tv::MakeNode(&root, "SettingDestination", {-480, 0}, {10, 10});
-    anchor->blocksRaycasts = false;
-    Node* menu = ui::Panel(&root, "Slot_Manu", source->position, {320, 720}, {ui::kVelvetBar, 0, 3, ui::kGold});
-    menu->Img().raycastTarget = true;
-    auto* m = menu->AddBehaviour<Slot_Manu>();
-    ui::Picture(menu, "Logo", {0, -270}, {230, 100}, ui::kLogoSprite, true);
-    ui::CloseButton(
-        menu, "Close_Manu", {122, -330}, [m] { m->Close_Manu(); }, 58);
-    // Built in English: the stored language replaces the words when the menu starts.
-    MenuRow(menu, "Open_Popup", -150, "common/back.svg", "Lobby", m->TxtM_Lobby, [] {
+    gamekit::MenuLayout menu;
+    menu.node = "Slot_Manu";
+    menu.lobbyButton = "Open_Popup";
+    menu.onLobby = [](gamekit::Menu&) {
         if (Slot_Exit_Popup::Inst) Slot_Exit_Popup::Inst->Open_Popup();
-    });
-    MenuRow(menu, "Rules_Open", -66, slot_assets::Symbol("seven"), "Rules", m->TxtM_Rules, [m] { m->Rules_Open(); });
-    MenuRow(
-        menu, "Music_ON_OFF", 18, "lobby/music_on.svg", "Music", m->TxtM_Music, [m] { m->Music_ON_OFF(); },
-        &m->IMG_MUSIC);
-    MenuRow(
-        menu, "Sound_ON_OFF", 102, "lobby/sound_on.svg", "Sound", m->TxtM_Sound, [m] { m->Sound_ON_OFF(); },
-        &m->IMG_SOUND);
-    m->Music_ON_Sprite = m->Sound_ON_Sprite = ui::kToggleOn;
-    m->Music_OF_Sprite = m->Sound_OF_Sprite = ui::kToggleOff;
-    ui::Label(menu, "Version", {0, 330}, {260, 24}, std::string("Tavorin ") + TAVORIN_VERSION, ui::kTextFine,
-              ui::kFaint);
-    return m;
+    };
+    menu.rulesIcon = slot_assets::Symbol("seven");
+    menu.iconSize = {46, 46};
+    return gamekit::BuildMenu<Slot_Manu>(root, menu);
 }
 
 // The rules: how to play, then the paytable with each symbol's picture.
@@ -292,16 +256,13 @@ void BuildRules(Node& root, Slot_Manu* menu) {
 }
 
 void BuildLeaveDialog(Node& root) {
-    ui::Popup p = SlotPopup(&root, "Slot_Exit_Popup", {560, 320}, "LEAVE SLOTS");
-    auto* exit = p.root->AddBehaviour<Slot_Exit_Popup>();
-    ui::Label(p.panel, "Txt_Message", {0, -20}, {480, 90}, "Leave the machine and go back to the lobby?", 25,
-              ui::kCream)
-        ->Txt()
-        .wrap = true;
-    ui::SpriteButton(p.panel, "BTN_YES", {-120, 90}, {200, 64}, ui::kRedButton, ui::Caption("LEAVE").Name("Txt_Yes"),
-                     [exit] { exit->BTN_YES(); });
-    ui::SpriteButton(p.panel, "Close_Popup", {120, 90}, {200, 64}, ui::kGreenButton,
-                     ui::Caption("STAY").Name("Txt_Stay"), [exit] { exit->Close_Popup(); });
+    gamekit::BuildLeaveDialog<Slot_Exit_Popup>(root, kFrame,
+                                               {.node = "Slot_Exit_Popup",
+                                                .title = "LEAVE SLOTS",
+                                                .message = "Leave the machine and go back to the lobby?",
+                                                .messageName = "Txt_Message",
+                                                .leaveCaption = "Txt_Yes",
+                                                .stayCaption = "Txt_Stay"});
 }
 
 }  // namespace slot_layout

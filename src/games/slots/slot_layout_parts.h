@@ -32,8 +32,16 @@ tv::Node* Pic(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 
 // A round dark button with a gold rim.
 tv::Node* RoundButton(tv::Node* parent, const std::string& name, tv::Vec2 pos, std::function<void()> onClick,
                       float size = 58);
-// A pop-up of the machine: the dimmer, the drawn panel with its title band
-// and, when `closeName` is given, a close button on the band.
+// The machine's pop-ups: the velvet panel, its red band with the title in
+// gold.
+inline const ui::PopupFrame kFrame{
+    {ui::kVelvet, 24, 4, ui::kGold},
+    {.titleName = "TxtHeader",
+     .look = {ui::Fill(tv::Color::Rgb(0xc00a1f), tv::Color::Rgb(0x5a0008)), 14, 2, ui::kGold},
+     .titleColor = ui::kGold},
+    56};
+// A pop-up of the machine, in its frame; a close button when `closeName` is
+// given.
 ui::Popup SlotPopup(tv::Node* root, const std::string& name, tv::Vec2 panelSize, const std::string& title,
                     const std::string& closeName = {});
 
