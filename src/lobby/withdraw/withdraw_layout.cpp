@@ -2,6 +2,7 @@
 #include <string>
 
 #include "lobby/login/phone_otp_firebase.h"
+#include "lobby/records/shop_record.h"
 #include "lobby/withdraw/withdraw.h"
 #include "ui/kit.h"
 
@@ -76,7 +77,14 @@ void BuildWithdrawScreen(Node& root) {
                                           [w] { w->BTN_Withdraw(); });
     w->Button_Withdraw->Btn().interactable = false;
     w->Button_Withdraw->alpha = 0.45f;
-    ui::Label(panel, "Note", {0, 232}, {760, 28}, "Payouts reach your account within 24 hours. Minimum Rs.100.",
+    // The player's earlier withdrawals: the records screen opened on its
+    // withdrawal tab, in place of this one.
+    ui::PlateButton(panel, "OPEN_WITHDRAW_RECORD", {-300, 232}, {200, 46}, ui::kPillButton,
+                    ui::Caption("MY WITHDRAWALS").Name("Txt_My_Withdrawals").Size(ui::kTextSmall), [w] {
+                        w->CLOSE_Withdraw();
+                        if (Shop_Record::Inst) Shop_Record::Inst->OPEN_WITHDRAW_RECORD();
+                    });
+    ui::Label(panel, "Note", {110, 232}, {580, 28}, "Payouts reach your account within 24 hours. Minimum Rs.100.",
               ui::kTextSmall, ui::kQuiet);
 }
 

@@ -77,6 +77,7 @@ const Expected kTable[] = {
     {"Withdraw", "TxtHeader", "WITHDRAW"},
     {"Withdraw", "Txt_Bank", "Bank"},
     {"Withdraw", "Txt_Upi", "UPI"},
+    {"Withdraw", "Txt_My_Withdrawals", "MY WITHDRAWALS"},
     {"Withdraw", "Txt_Withdraw_BTN", "WITHDRAW"},
     {"AddBank", "TxtHeader", "PAYOUT ACCOUNT"},
     {"Safe", "TxtHeader", "SAFE"},

@@ -240,8 +240,13 @@ std::vector<PFB_Record*> Rows() {
 
 TEST(Records, TabsAskForTheirFilterAndRowsShowItsFields) {
     MoneyFixture f;
-    Shop_Record::Inst->OPEN_WITHDRAW_RECORD();
+    // The withdrawal screen's own button opens the records on their withdrawal tab.
+    f.Tap(f.Find("OPEN_Withdraw"));
     f.Advance(0.35);
+    f.Tap(f.Find("Withdraw/OPEN_WITHDRAW_RECORD"));
+    f.Advance(0.35);
+    EXPECT_FALSE(f.Find("Withdraw")->IsOpen());
+    EXPECT_TRUE(Shop_Record::Inst->node->IsOpen());
     EXPECT_EQ(f.Sent("RECORDS").back().dump(), R"({"en":"RECORDS","data":{"filter":"withdraw","page":1}})");
     EXPECT_EQ(Shop_Record::Inst->Filter(), "withdraw");
     f.Res(Page("withdraw", 1, 1, 2));
