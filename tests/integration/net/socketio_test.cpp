@@ -353,6 +353,33 @@ TEST_F(SocketIoStubPeer, BinaryFramesAreDroppedAndTheConnectionStaysUp) {
     EXPECT_EQ(rec.Count("res"), 1);
 }
 
+// Pings are answered with their bytes, fragments joined around the pings
+// between them, and a close from the server is answered with its code.
+TEST_F(SocketIoStubPeer, WebSocketFragmentsPingsAndClosesAreAnswered) {
+    Start("websocket");
+    client->Connect();
+    std::vector<std::string> echoes;
+    auto collect = [&] {
+        echoes.clear();
+        for (const auto& e : rec.entries)
+            if (e.event == "res" && e.payload.value("en", "") == "PONG") echoes.push_back(e.payload.value("echo", ""));
+        return echoes.size() == 2 && rec.Res("BIG") != nullptr;
+    };
+    ASSERT_TRUE(PollUntil(*client, collect, 5)) << stub->StderrText();
+    EXPECT_EQ(echoes, (std::vector<std::string>{"are you there", "between fragments"}));
+    ASSERT_NE(rec.Res("FRAGMENTED"), nullptr);
+    EXPECT_EQ((*rec.Res("FRAGMENTED"))["n"], 3);
+    EXPECT_EQ((*rec.Res("BIG"))["pad"].get<std::string>().size(), 300000u);
+
+    client->Emit("close_me", nullptr);
+    ASSERT_TRUE(PollUntil(
+        *client, [&] { return rec.Count("close") == 1; }, 5));
+    EXPECT_EQ(rec.Count("error"), 0);
+    EXPECT_TRUE(PollUntil(
+        *client, [&] { return stub->StderrText().find("peer closed: 4001") != std::string::npos; }, 5))
+        << stub->StderrText();
+}
+
 // wss with certificates made for the test: a private CA, a server
 // certificate for 127.0.0.1 and one for "localhost" only.
 class SocketIoTls : public ::testing::Test {
