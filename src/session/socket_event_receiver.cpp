@@ -291,7 +291,7 @@ void SocketEventReceiver::OnEnable() {
 
 void SocketEventReceiver::OnDisable() { sub_.Reset(); }
 
-const SocketEventReceiver::Route* SocketEventReceiver::Find(const std::string& event) const {
+const SocketEventReceiver::Route* SocketEventReceiver::Find(std::string_view event) const {
     auto it = index_.find(event);
     if (it == index_.end() || it->second >= routes.size() || routes[it->second].event != event) return nullptr;
     return &routes[it->second];
@@ -312,10 +312,11 @@ void SocketEventReceiver::ReceiveData(const jv::Doc& doc) {
         tv::log::Line("answer ignored: no event name");
         return;
     }
-    const std::string en = enMember.Text();
+    std::string enScratch;
+    const std::string_view en = enMember.TextView(enScratch);
     const Route* route = Find(en);
     if (!route) {
-        tv::log::Line("event " + en + " is not handled");
+        tv::log::Line("event " + std::string(en) + " is not handled");
         return;
     }
     if (!route->errorHeader.empty() || route->refused) {
@@ -340,7 +341,7 @@ void SocketEventReceiver::ReceiveData(const jv::Doc& doc) {
     } catch (const std::exception& e) {
         // Handlers read through the value helpers and should never throw;
         // if one does, the event is lost, not the client.
-        tv::log::Line(en + ": handler failed: " + e.what());
+        tv::log::Line(std::string(en) + ": handler failed: " + e.what());
     }
 }
 

@@ -14,6 +14,7 @@
 //
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -64,7 +65,7 @@ public:
     // The envelope as the socket delivered it, read in place.
     void ReceiveData(const jv::Doc& envelope);
     void ReceiveData(const Json& envelope);  // the same from a tree (tests)
-    const Route* Find(const std::string& event) const;
+    const Route* Find(std::string_view event) const;
     // Gives a row a new action (tests; the modules' handlers at construction).
     void Bind(const std::string& event, Action action);
     // Gives a row what it does when the answer is a refusal ("err" true).
@@ -91,6 +92,11 @@ public:
 private:
     void Reindex();
     void Refused(const Route& r, const jv::Ref& envelope);
-    std::unordered_map<std::string, size_t> index_;
+    // Looked up by the event name as it stands in the answer.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
     tv::Subscription sub_;
 };

@@ -44,14 +44,23 @@ bool IsSecretKey(std::string_view k) {
 }
 
 namespace {
-// Payout details are shown by their last four characters: enough to tell
-// accounts apart in a log, not enough to pay into them.
-bool IsFinancialKey(std::string_view k) { return k == "account_no" || k == "ifsc_code" || k == "upi_id"; }
-
+// Asked of every key of every logged answer, by length first. Payout details
+// are shown by their last four characters: enough to tell accounts apart in
+// a log, not enough to pay into them.
 jv::Mask LogMask(std::string_view k) {
-    if (IsSecretKey(k)) return jv::Mask::Stars;
-    if (IsFinancialKey(k)) return jv::Mask::LastFour;
-    return jv::Mask::Keep;
+    switch (k.size()) {
+        case 6:
+            if (k == "upi_id") return jv::Mask::LastFour;
+            break;
+        case 9:
+            if (k == "ifsc_code") return jv::Mask::LastFour;
+            break;
+        case 10:
+            if (k == "account_no") return jv::Mask::LastFour;
+            break;
+        default: break;
+    }
+    return IsSecretKey(k) ? jv::Mask::Stars : jv::Mask::Keep;
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/json/doc.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -164,12 +166,20 @@ public:
         : doc_(doc), begin_(doc.text_.data()), p_(begin_), end_(begin_ + doc.text_.size()), maxDepth_(maxDepth) {}
 
     bool Run() {
-        // Small frames have few values; a guess saves most regrowth.
-        doc_.nodes_.reserve(doc_.text_.size() / 8 + 4);
+        // The index is written in place into storage kept from earlier
+        // documents; small frames have few values, so a guess saves most
+        // regrowth.
+        auto& nodes = doc_.nodes_;
+        const std::size_t guess = doc_.text_.size() / 8 + 4;
+        if (nodes.size() < guess) nodes.resize(std::max(guess, nodes.capacity()));
+        base_ = nodes.data();
+        cap_ = static_cast<std::uint32_t>(nodes.size());
+        count_ = 0;
         SkipSpace();
-        if (!Value(0)) return false;
+        bool ok = Value(0);
         SkipSpace();
-        return p_ == end_;
+        nodes.resize(count_);
+        return ok && p_ == end_;
     }
 
 private:
@@ -177,29 +187,53 @@ private:
 
     std::uint32_t Offset(const char* p) const { return static_cast<std::uint32_t>(p - begin_); }
 
+    void Grow() {
+        auto& nodes = doc_.nodes_;
+        nodes.resize(nodes.size() * 2 + 16);
+        base_ = nodes.data();
+        cap_ = static_cast<std::uint32_t>(nodes.size());
+    }
     std::uint32_t Open(Type t, std::uint8_t flags = 0) {
-        auto i = static_cast<std::uint32_t>(doc_.nodes_.size());
-        doc_.nodes_.push_back({Offset(p_), 0, 0, static_cast<std::uint8_t>(t), flags});
-        return i;
+        if (count_ == cap_) Grow();
+        Node& n = base_[count_];
+        n.begin = Offset(p_);
+        n.type = static_cast<std::uint8_t>(t);
+        n.flags = flags;
+        return count_++;
     }
     void Close(std::uint32_t i) {
-        Node& n = doc_.nodes_[i];
+        Node& n = base_[i];
         n.end = Offset(p_);
-        n.next = static_cast<std::uint32_t>(doc_.nodes_.size());
+        n.next = count_;
+    }
+    // A value of one node (a string, number or literal) from `begin` to p_.
+    void Leaf(Type t, const char* begin, std::uint8_t flags) {
+        if (count_ == cap_) Grow();
+        Node& n = base_[count_];
+        n.begin = Offset(begin);
+        n.end = Offset(p_);
+        n.next = ++count_;
+        n.type = static_cast<std::uint8_t>(t);
+        n.flags = flags;
     }
 
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    // Compact text has no space at all: one look decides.
     void SkipSpace() {
-        if (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++dirty_;
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        if (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' && IsSpace(*p_)) {
+            ++dirty_;
+            do ++p_;
+            while (p_ < end_ && IsSpace(*p_));
+        }
     }
 
     bool Literal(std::string_view word, Type t, std::uint8_t flags) {
         if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) {
             return false;
         }
-        auto i = Open(t, flags);
+        const char* start = p_;
         p_ += word.size();
-        Close(i);
+        Leaf(t, start, flags);
         return true;
     }
 
@@ -220,7 +254,7 @@ private:
     // its dump is then a copy of its text.
     void CloseContainer(std::uint32_t i, std::uint32_t dirtyAtOpen) {
         Close(i);
-        if (dirty_ == dirtyAtOpen) doc_.nodes_[i].flags |= kClean;
+        if (dirty_ == dirtyAtOpen) base_[i].flags |= kClean;
     }
 
     bool Object(int depth) {
@@ -238,14 +272,16 @@ private:
         std::uint64_t seen = 0;
         for (;;) {
             if (p_ == end_ || *p_ != '"') return false;
-            auto key = static_cast<std::uint32_t>(doc_.nodes_.size());
-            if (!String()) return false;
-            doc_.nodes_[key].flags |= kKey;
-            const Node& k = doc_.nodes_[key];
-            unsigned bit = ((k.end - k.begin) * 31u + static_cast<unsigned char>(begin_[k.begin + 1])) & 63u;
+            const std::uint32_t key = count_;
+            if (!String(kKey)) return false;
+            const Node& k = base_[key];
+            const std::uint32_t len = k.end - k.begin;
+            const unsigned bit = (len * 7u + static_cast<unsigned char>(begin_[k.begin + 1]) * 3u +
+                                  static_cast<unsigned char>(begin_[k.end - 2])) &
+                                 63u;
             if ((seen >> bit) & 1u) {
-                if (!(doc_.nodes_[self].flags & kDupKeys) && Repeated(self, key)) {
-                    doc_.nodes_[self].flags |= kDupKeys;
+                if (!(base_[self].flags & kDupKeys) && Repeated(self, key)) {
+                    base_[self].flags |= kDupKeys;
                     ++dirty_;
                 }
             }
@@ -270,9 +306,19 @@ private:
 
     // Whether the key at `key` already occurs among the object's members.
     bool Repeated(std::uint32_t object, std::uint32_t key) const {
-        std::string name = Ref(&doc_, key).String();
-        for (std::uint32_t k = object + 1; k < key; k = doc_.nodes_[k + 1].next) {
-            if (Ref(&doc_, k).String() == name) return true;
+        auto raw = [&](std::uint32_t i) {
+            const Node& n = base_[i];
+            return std::string_view(begin_ + n.begin + 1, n.end - n.begin - 2);
+        };
+        auto escaped = [&](std::uint32_t i) { return (base_[i].flags & kEscaped) != 0; };
+        std::string name;
+        if (escaped(key)) name = Ref(&doc_, key).String();
+        for (std::uint32_t k = object + 1; k < key; k = base_[k + 1].next) {
+            if (!escaped(key) && !escaped(k)) {
+                if (raw(k) == raw(key)) return true;
+            } else if (Ref(&doc_, k).String() == (escaped(key) ? name : std::string(raw(key)))) {
+                return true;
+            }
         }
         return false;
     }
@@ -343,38 +389,43 @@ private:
         return true;
     }
 
-    // Skips plain ASCII eight bytes at a time: anything that may need a
-    // closer look (a quote, a backslash, a control or non-ASCII byte) stops
-    // it, possibly early, and the byte loop takes over.
-    void SkipPlainRun() {
-        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-        auto zeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
-        while (end_ - p_ >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p_, 8);
-            std::uint64_t special = zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\')) |
-                                    ((w - ones * 0x20) & ~w & highs) | (w & highs);
-            if (special) return;
-            p_ += 8;
+    static bool Plain(unsigned char b) { return b >= 0x20 && b < 0x80 && b != '"' && b != '\\'; }
+
+    // Moves p_ to the next byte inside a string that needs a closer look (a
+    // quote, a backslash, a control or non-ASCII byte), eight bytes at a
+    // time; false at the end of the text.
+    bool FindSpecial() {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            auto zeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+            while (end_ - p_ >= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p_, 8);
+                // A flag may also show above a flagged byte (the borrow runs
+                // upwards); the lowest is always a byte that needs the look.
+                std::uint64_t special = zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\')) |
+                                        ((w - ones * 0x20) & ~w & highs) | (w & highs);
+                if (special) {
+                    p_ += std::countr_zero(special) >> 3;
+                    return true;
+                }
+                p_ += 8;
+            }
         }
+        while (p_ < end_ && Plain(static_cast<unsigned char>(*p_))) ++p_;
+        return p_ < end_;
     }
 
-    bool String() {
-        auto self = Open(Type::String);
+    bool String(std::uint8_t flags = 0) {
+        const std::uint32_t self = count_;
+        Leaf(Type::String, p_, flags);
         ++p_;  // opening quote
         for (;;) {
-            SkipPlainRun();
-            // The rest of the run byte by byte, up to what needs handling.
-            while (p_ < end_) {
-                unsigned char b = static_cast<unsigned char>(*p_);
-                if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
-                ++p_;
-            }
-            if (p_ == end_) return false;
+            if (!FindSpecial()) return false;
             unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 ++p_;
-                Close(self);
+                base_[self].end = Offset(p_);
                 return true;
             }
             if (c < 0x20) return false;
@@ -383,8 +434,8 @@ private:
                 continue;
             }
             ++p_;  // a backslash
-            if (!(doc_.nodes_[self].flags & kEscaped)) ++dirty_;
-            doc_.nodes_[self].flags |= kEscaped;
+            if (!(base_[self].flags & kEscaped)) ++dirty_;
+            base_[self].flags |= kEscaped;
             if (p_ == end_) return false;
             switch (*p_++) {
                 case '"':
@@ -415,21 +466,25 @@ private:
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
     bool Number() {
-        auto self = Open(Type::Number);
         const char* start = p_;
+        bool negative = p_ < end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_) return false;
+        const char* intStart = p_;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (Digit(*p_)) {
+            do ++p_;
+            while (p_ < end_ && Digit(*p_));
+        } else {
+            return false;
+        }
+        const std::size_t intDigits = static_cast<std::size_t>(p_ - intStart);
         auto digits = [&] {
             const char* d = p_;
             while (p_ < end_ && Digit(*p_)) ++p_;
             return p_ > d;
         };
-        bool negative = p_ < end_ && *p_ == '-';
-        if (negative) ++p_;
-        if (p_ == end_) return false;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (!digits()) {
-            return false;
-        }
         bool integral = true;
         if (p_ < end_ && *p_ == '.') {
             ++p_;
@@ -442,31 +497,28 @@ private:
             if (!digits()) return false;
             integral = false;
         }
-        Close(self);
         if (integral) {
-            bool fits;
-            if (negative) {
-                std::int64_t v;
-                auto r = std::from_chars(start, p_, v);
-                fits = r.ec == std::errc{} && r.ptr == p_;
+            // The text has no leading zeros, so its digits tell whether it
+            // fits 64 bits; only the longest need comparing.
+            if (negative && intDigits == 1 && *intStart == '0') {
                 // "-0" is the integer 0 to the tree, printed without its sign.
-                if (fits && v == 0) {
-                    ++dirty_;
-                    return true;
-                }
-            } else {
-                std::uint64_t v;
-                auto r = std::from_chars(start, p_, v);
-                fits = r.ec == std::errc{} && r.ptr == p_;
+                Leaf(Type::Number, start, 0);
+                ++dirty_;
+                return true;
             }
+            const std::string_view digitsText(intStart, intDigits);
+            const bool fits = negative ? (intDigits < 19 || (intDigits == 19 && digitsText <= "9223372036854775808"))
+                                       : (intDigits < 20 || (intDigits == 20 && digitsText <= "18446744073709551615"));
             if (fits) {
-                doc_.nodes_[self].flags |= kPlainInt;
+                Leaf(Type::Number, start, kPlainInt);
                 return true;
             }
         }
+        Leaf(Type::Number, start, 0);
+        const std::uint32_t self = count_ - 1;
         std::string_view text(start, static_cast<std::size_t>(p_ - start));
         if (!integral && IsPlainDecimal(text)) {
-            doc_.nodes_[self].flags |= kPlainDec;
+            base_[self].flags |= kPlainDec;
             return true;
         }
         ++dirty_;
@@ -480,6 +532,9 @@ private:
     const char* end_;
     int maxDepth_;
     std::uint32_t dirty_ = 0;  // parts seen so far whose dump differs from their text
+    Node* base_ = nullptr;     // the document's node storage, written in place
+    std::uint32_t count_ = 0;  // nodes written
+    std::uint32_t cap_ = 0;    // nodes the storage holds
 };
 
 // ---- Doc ---------------------------------------------------------------------
@@ -500,6 +555,8 @@ std::optional<Doc> Doc::Parse(std::string text, int maxDepth) {
 
 bool Doc::Assign(std::string_view text, int maxDepth) {
     tree_.reset();
+    maskFree_ = kNoNode;
+    maskFreeFor_ = nullptr;
     root_ = 0;
     nodes_.clear();
     if (text.size() < std::numeric_limits<std::uint32_t>::max()) {
@@ -624,6 +681,26 @@ std::string Ref::Text() const {
     return {};
 }
 
+std::string_view Ref::TextView(std::string& scratch) const {
+    const Type t = type();
+    if (t == Type::Absent) return {};
+    const auto& n = doc_->nodes_[index_];
+    switch (t) {
+        case Type::String:
+            // Without escapes no quote can stand inside, so none is trimmed.
+            if (!(n.flags & kEscaped)) return Raw().substr(1, n.end - n.begin - 2);
+            break;
+        case Type::Number:
+            if (n.flags & (kPlainInt | kPlainDec)) return Raw();
+            break;
+        case Type::Bool: return (n.flags & kTrue) ? "true" : "false";
+        case Type::Null: return "null";
+        default: break;
+    }
+    scratch = Text();
+    return scratch;
+}
+
 Json Ref::ToJson() const {
     switch (type()) {
         case Type::Absent:
@@ -719,10 +796,15 @@ void Ref::AppendDump(std::string& out, MaskFn mask) const {
     const auto& n = nodes[index_];
     if (n.flags & kClean) {
         // One pass over the keys inside; the text is copied in runs broken
-        // only where a member is masked.
+        // only where a member is masked. A subtree found to need no mask is
+        // remembered, so a dump of a part of it (the data after its
+        // envelope) is a copy straight away.
         const char* text = doc_->text_.data();
         std::uint32_t run = n.begin;
-        if (mask) {
+        const bool knownFree = doc_->maskFreeFor_ == mask && doc_->maskFree_ <= index_ &&
+                               doc_->maskFree_ < nodes.size() && n.next <= nodes[doc_->maskFree_].next;
+        if (mask && !knownFree) {
+            bool masked = false;
             for (std::uint32_t i = index_ + 1; i < n.next;) {
                 const auto& k = nodes[i];
                 if (k.flags & kKey) {
@@ -732,6 +814,7 @@ void Ref::AppendDump(std::string& out, MaskFn mask) const {
                         std::size_t before = out.size();
                         out.append(text + run, v.begin - run);
                         if (AppendMasked(out, m, Ref(doc_, i + 1))) {
+                            masked = true;
                             run = v.end;
                             i = v.next;
                             continue;
@@ -740,6 +823,10 @@ void Ref::AppendDump(std::string& out, MaskFn mask) const {
                     }
                 }
                 ++i;
+            }
+            if (!masked) {
+                doc_->maskFree_ = index_;
+                doc_->maskFreeFor_ = mask;
             }
         }
         out.append(text + run, n.end - run);

@@ -60,6 +60,10 @@ public:
     // removed (a string gives its content, a number or bool its literal as the
     // tree would print it, an object or array its compact dump).
     std::string Text() const;
+    // The same text, pointing into the document when it stands there as it
+    // is (a string without escapes, a number as the tree prints it, a
+    // literal), else built in `scratch`.
+    std::string_view TextView(std::string& scratch) const;
     // The value as a tree (null when absent).
     Json ToJson() const;
     // Appends the compact dump the tree would give, members masked as `mask`
@@ -102,6 +106,11 @@ public:
 private:
     friend class Ref;
     struct Node {
+        // Left unset: the indexer writes every node it makes, and storage
+        // kept from earlier documents is not cleared for it.
+        Node() {}  // NOLINT
+        Node(std::uint32_t b, std::uint32_t e, std::uint32_t n, std::uint8_t t, std::uint8_t f)
+            : begin(b), end(e), next(n), type(t), flags(f) {}
         std::uint32_t begin;  // first byte of the value in text_
         std::uint32_t end;    // one past its last byte
         std::uint32_t next;   // the node after this value and everything inside it
@@ -110,10 +119,16 @@ private:
     };
     friend class Indexer;
 
+    static constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
+
     std::string text_;
     std::vector<Node> nodes_;
     std::uint32_t root_ = 0;
     mutable std::unique_ptr<Json> tree_;
+    // The last container a masked dump found nothing to mask in, and the
+    // mask: anything inside it dumps as its text under that mask.
+    mutable std::uint32_t maskFree_ = kNoNode;
+    mutable MaskFn maskFreeFor_ = nullptr;
 };
 
 }  // namespace jv

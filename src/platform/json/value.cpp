@@ -53,9 +53,38 @@ static std::optional<T> ParseIntegral(std::string_view s) {
 std::optional<int32_t> ParseInt(std::string_view s) { return ParseIntegral<int32_t>(s); }
 std::optional<int64_t> ParseInt64(std::string_view s) { return ParseIntegral<int64_t>(s); }
 
+namespace {
+// Digits with at most one point inside, perhaps a minus: what the server
+// sends. Up to this length such a number is neither beyond a double nor too
+// small for one, so it converts in place the way strtod would.
+bool IsPlainNumberText(std::string_view s) {
+    constexpr std::size_t kLongest = 40;
+    std::size_t i = !s.empty() && s.front() == '-' ? 1 : 0;
+    if (s.size() > kLongest || i == s.size()) return false;
+    bool digitBefore = false, point = false, digitAfter = false;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= '0' && c <= '9') {
+            (point ? digitAfter : digitBefore) = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digitBefore && (!point || digitAfter);
+}
+}  // namespace
+
 std::optional<double> ParseDouble(std::string_view s) {
     s = Strip(s);
     if (s.empty()) return std::nullopt;
+    if (IsPlainNumberText(s)) {
+        // Correctly rounded, as strtod is: the same double.
+        double v = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return v;
+    }
     std::string buf(s);
     char* end = nullptr;
     errno = 0;
@@ -103,6 +132,10 @@ struct TreeForm {
     using M = const Json*;
     static M Find(const Json& obj, std::string_view key) { return Member(obj, key); }
     static std::string TextOf(M m) { return Text(*m); }
+    static std::string_view ViewOf(M m, std::string& scratch) {
+        scratch = Text(*m);
+        return scratch;
+    }
     static const Json* AsTree(M m, Json&) { return m; }
     static std::optional<std::string> StringOf(M m) {
         if (!m->is_string()) return std::nullopt;
@@ -113,6 +146,8 @@ struct RefForm {
     using M = Ref;
     static M Find(const Ref& obj, std::string_view key) { return obj.Member(key); }
     static std::string TextOf(M m) { return m.Text(); }
+    // The same text, read in place when it is there as it is.
+    static std::string_view ViewOf(M m, std::string& scratch) { return m.TextView(scratch); }
     static const Json* AsTree(M m, Json& scratch) {
         scratch = m.ToJson();
         return &scratch;
@@ -123,7 +158,7 @@ struct RefForm {
     }
 };
 
-std::optional<int32_t> IntText(const std::string& s) {
+std::optional<int32_t> IntText(std::string_view s) {
     // A whole number written as 12.0 still reads as 12.
     if (auto i = ParseInt(s)) return i;
     if (auto d = ParseDouble(s); d && std::floor(*d) == *d && std::fabs(*d) < 2147483648.0)
@@ -138,7 +173,8 @@ std::optional<T> Read(const Obj& obj, std::string_view key, std::string_view whe
         Missing(where, key, " missing");
         return std::nullopt;
     }
-    std::optional<T> v = parse(Form::TextOf(m));
+    std::string scratch;
+    std::optional<T> v = parse(Form::ViewOf(m, scratch));
     if (!v) Missing(where, key, " unreadable");
     return v;
 }
@@ -175,7 +211,8 @@ template <typename Form, typename Obj>
 int32_t IntOrOf(const Obj& obj, std::string_view key, int32_t fallback) {
     auto m = Form::Find(obj, key);
     if (!m) return fallback;
-    auto s = Form::TextOf(m);
+    std::string scratch;
+    std::string_view s = Form::ViewOf(m, scratch);
     if (auto i = ParseInt(s)) return *i;
     if (auto d = ParseDouble(s); d && std::fabs(*d) < 2147483648.0) return static_cast<int32_t>(*d);
     return fallback;
@@ -186,16 +223,16 @@ std::optional<std::string> Str(const Json& obj, std::string_view key, std::strin
     return StrOf<TreeForm>(obj, key, where);
 }
 std::optional<bool> Bool(const Json& obj, std::string_view key, std::string_view where) {
-    return Read<TreeForm, Json, bool>(obj, key, where, [](const std::string& s) { return ParseBool(s); });
+    return Read<TreeForm, Json, bool>(obj, key, where, [](std::string_view s) { return ParseBool(s); });
 }
 std::optional<int32_t> Int(const Json& obj, std::string_view key, std::string_view where) {
     return Read<TreeForm, Json, int32_t>(obj, key, where, IntText);
 }
 std::optional<float> Float(const Json& obj, std::string_view key, std::string_view where) {
-    return Read<TreeForm, Json, float>(obj, key, where, [](const std::string& s) { return ParseFloat(s); });
+    return Read<TreeForm, Json, float>(obj, key, where, [](std::string_view s) { return ParseFloat(s); });
 }
 std::optional<double> Money(const Json& obj, std::string_view key, std::string_view where) {
-    return Read<TreeForm, Json, double>(obj, key, where, [](const std::string& s) { return ParseDouble(s); });
+    return Read<TreeForm, Json, double>(obj, key, where, [](std::string_view s) { return ParseDouble(s); });
 }
 std::optional<Json> Obj(const Json& obj, std::string_view key, std::string_view where) {
     return Structured<TreeForm>(obj, key, where, true);
@@ -223,16 +260,16 @@ std::optional<std::string> Str(const Ref& obj, std::string_view key, std::string
     return StrOf<RefForm>(obj, key, where);
 }
 std::optional<bool> Bool(const Ref& obj, std::string_view key, std::string_view where) {
-    return Read<RefForm, Ref, bool>(obj, key, where, [](const std::string& s) { return ParseBool(s); });
+    return Read<RefForm, Ref, bool>(obj, key, where, [](std::string_view s) { return ParseBool(s); });
 }
 std::optional<int32_t> Int(const Ref& obj, std::string_view key, std::string_view where) {
     return Read<RefForm, Ref, int32_t>(obj, key, where, IntText);
 }
 std::optional<float> Float(const Ref& obj, std::string_view key, std::string_view where) {
-    return Read<RefForm, Ref, float>(obj, key, where, [](const std::string& s) { return ParseFloat(s); });
+    return Read<RefForm, Ref, float>(obj, key, where, [](std::string_view s) { return ParseFloat(s); });
 }
 std::optional<double> Money(const Ref& obj, std::string_view key, std::string_view where) {
-    return Read<RefForm, Ref, double>(obj, key, where, [](const std::string& s) { return ParseDouble(s); });
+    return Read<RefForm, Ref, double>(obj, key, where, [](std::string_view s) { return ParseDouble(s); });
 }
 std::optional<Json> Obj(const Ref& obj, std::string_view key, std::string_view where) {
     return Structured<RefForm>(obj, key, where, true);
@@ -248,12 +285,14 @@ int32_t IntOr(const Ref& obj, std::string_view key, int32_t fallback) { return I
 double MoneyOr(const Ref& obj, std::string_view key, double fallback) {
     auto m = RefForm::Find(obj, key);
     if (!m) return fallback;
-    return ParseDouble(RefForm::TextOf(m)).value_or(fallback);
+    std::string scratch;
+    return ParseDouble(RefForm::ViewOf(m, scratch)).value_or(fallback);
 }
 bool BoolOr(const Ref& obj, std::string_view key, bool fallback) {
     auto m = RefForm::Find(obj, key);
     if (!m) return fallback;
-    return ParseBool(RefForm::TextOf(m)).value_or(fallback);
+    std::string scratch;
+    return ParseBool(RefForm::ViewOf(m, scratch)).value_or(fallback);
 }
 
 std::string FormatN2(double v) {

@@ -76,7 +76,11 @@ TEST_F(JsonDoc, NumbersPrintAsTheTreePrintsThem) {
                              "-0",
                              "18446744073709551615",
                              "18446744073709551616",
-                             "-9223372036854775809"};
+                             "99999999999999999999",
+                             "10000000000000000000",
+                             "-9223372036854775808",
+                             "-9223372036854775809",
+                             "-10000000000000000000"};
     for (const char* n : numbers) {
         SCOPED_TRACE(n);
         const std::string text = std::string("[") + n + "]";
@@ -167,6 +171,46 @@ TEST_F(JsonDoc, MaskedDumpIsTheSameWhateverTheTextLooksLike) {
         ASSERT_TRUE(doc);
         EXPECT_EQ(Dump(*doc, PayoutMask), want);
     }
+}
+
+TEST_F(JsonDoc, APartDumpedAfterTheWholeIsMaskedAsTheWholeWas) {
+    // The receive line dumps the envelope, the dispatcher's line its data.
+    auto doc = jv::Doc::Parse(R"({"en":"A","data":{"x":{"otp":"1"},"y":{"n":1}}})");
+    ASSERT_TRUE(doc);
+    const jv::Ref data = doc->Root().Member("data");
+    EXPECT_EQ(Dump(*doc, Secret), R"({"en":"A","data":{"x":{"otp":"***"},"y":{"n":1}}})");
+    EXPECT_EQ(Dump(data, Secret), R"({"x":{"otp":"***"},"y":{"n":1}})");
+    EXPECT_EQ(Dump(data.Member("y"), Secret), R"({"n":1})");
+    EXPECT_EQ(Dump(data.Member("x"), Secret), R"({"otp":"***"})");
+    // Nothing to mask under one mask says nothing of another.
+    EXPECT_EQ(Dump(data, PayoutMask), R"({"x":{"otp":"***"},"y":{"n":1}})");
+    auto plain = jv::Doc::Parse(R"({"en":"B","data":{"acct":"123456","otp":"2"}})");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(Dump(*plain, [](std::string_view) { return jv::Mask::Keep; }), plain->text());
+    EXPECT_EQ(Dump(plain->Root().Member("data"), PayoutMask), R"({"acct":"**3456","otp":"***"})");
+    // A new text in the same storage is looked at afresh.
+    jv::Doc reused;
+    ASSERT_TRUE(reused.Assign(R"({"data":{"n":1}})"));
+    EXPECT_EQ(Dump(reused, Secret), R"({"data":{"n":1}})");
+    ASSERT_TRUE(reused.Assign(R"({"data":{"otp":"9"}})"));
+    EXPECT_EQ(Dump(reused.Root().Member("data"), Secret), R"({"otp":"***"})");
+}
+
+TEST_F(JsonDoc, TextIsReadInPlaceWhenItStandsThereAsItIs) {
+    auto doc = jv::Doc::Parse(R"({"en":"DRAGON_TIGER_BET_INFO","q":"\"hb\"","n":12.5,"e":1E2,"b":false,"o":{"a":1}})");
+    ASSERT_TRUE(doc);
+    const std::string_view text = doc->text();
+    auto inText = [&](std::string_view v) { return v.data() >= text.data() && v.data() < text.data() + text.size(); };
+    std::string scratch;
+    const jv::Ref root = doc->Root();
+    for (const char* key : {"en", "q", "n", "e", "b", "o"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(root.Member(key).TextView(scratch), root.Member(key).Text());
+    }
+    EXPECT_TRUE(inText(root.Member("en").TextView(scratch)));
+    EXPECT_TRUE(inText(root.Member("n").TextView(scratch)));
+    EXPECT_FALSE(inText(root.Member("q").TextView(scratch))) << "escapes decoded and quotes trimmed";
+    EXPECT_EQ(root.Member("absent").TextView(scratch), "");
 }
 
 TEST_F(JsonDoc, ASubValueCanBeTheRoot) {

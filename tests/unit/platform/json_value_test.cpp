@@ -69,11 +69,25 @@ TEST_F(ValueReading, BoolsIgnoreLetterCase) {
 
 TEST_F(ValueReading, MoneyKeepsCentsAboveAMillion) {
     const Case<double> cases[] = {
-        {"1234567.89", 1234567.89},  {R"("1234567.89")", 1234567.89},
-        {"98765432.1", 98765432.1},  {"500", 500.0},
-        {R"("-0.5")", -0.5},         {R"("1,000")", std::nullopt},
-        {R"("0x10")", std::nullopt}, {R"("inf")", std::nullopt},
+        {"1234567.89", 1234567.89},
+        {R"("1234567.89")", 1234567.89},
+        {"98765432.1", 98765432.1},
+        {"500", 500.0},
+        {R"("-0.5")", -0.5},
+        {R"("1,000")", std::nullopt},
+        {R"("0x10")", std::nullopt},
+        {R"("inf")", std::nullopt},
         {R"("")", std::nullopt},
+        // Every other spelling reads as strtod reads it.
+        {"0.1", 0.1},
+        {R"("5.")", 5.0},
+        {R"(".5")", 0.5},
+        {R"("+2.5")", 2.5},
+        {R"(" 7.25 ")", 7.25},
+        {"1e3", 1000.0},
+        {R"("1e999")", std::nullopt},
+        {"123456789012345678901234567890.5", 123456789012345678901234567890.5},
+        {R"("0.00000000000000000000000000000000000001")", 1e-38},
     };
     for (const auto& c : cases) EXPECT_EQ(jv::Money(Wrap(c.value), "v"), c.expected) << c.value;
     EXPECT_EQ(jv::Float(Wrap(R"("2.5")"), "v"), 2.5f);
