@@ -8,6 +8,10 @@
 #include <cstring>
 #include <limits>
 
+// The indexer's steps are written as lambdas over its locals; inlined, the
+// locals stay in registers for the whole loop.
+#define TV_INLINE __attribute__((always_inline))
+
 namespace jv {
 namespace {
 
@@ -162,379 +166,420 @@ Json NumberJson(std::string_view text, std::uint8_t flags) {
 // tree parser refuses, with the same limits.
 class Indexer {
 public:
-    Indexer(Doc& doc, int maxDepth)
-        : doc_(doc), begin_(doc.text_.data()), p_(begin_), end_(begin_ + doc.text_.size()), maxDepth_(maxDepth) {}
+    Indexer(Doc& doc, int maxDepth) : doc_(doc), maxDepth_(maxDepth < 0 ? 0 : static_cast<std::size_t>(maxDepth)) {}
 
+    // One loop over the text with everything it needs in locals: an explicit
+    // stack of the containers open (no recursion, any depth the caller
+    // allows), the index written in place into storage kept from earlier
+    // documents.
     bool Run() {
-        // The index is written in place into storage kept from earlier
-        // documents; small frames have few values, so a guess saves most
-        // regrowth.
-        auto& nodes = doc_.nodes_;
+        auto& storage = doc_.nodes_;
+        // Small frames have few values; a guess saves most regrowth.
         const std::size_t guess = doc_.text_.size() / 8 + 4;
-        if (nodes.size() < guess) nodes.resize(std::max(guess, nodes.capacity()));
-        base_ = nodes.data();
-        cap_ = static_cast<std::uint32_t>(nodes.size());
-        count_ = 0;
-        SkipSpace();
-        bool ok = Value(0);
-        SkipSpace();
-        nodes.resize(count_);
-        return ok && p_ == end_;
+        if (storage.size() < guess) storage.resize(std::max(guess, storage.capacity()));
+        Node* nodes = storage.data();
+        auto cap = static_cast<std::uint32_t>(storage.size());
+        std::uint32_t count = 0;
+        std::uint32_t dirty = 0;  // parts seen so far whose dump differs from their text
+        const char* const begin = doc_.text_.data();
+        const char* const end = begin + doc_.text_.size();
+        const char* p = begin;
+        std::vector<Open>& open = OpenStack();
+        open.clear();
+
+        auto offset = [begin](const char* at) TV_INLINE { return static_cast<std::uint32_t>(at - begin); };
+        auto room = [&]() TV_INLINE {
+            if (count == cap) {
+                storage.resize(storage.size() * 2 + 16);
+                nodes = storage.data();
+                cap = static_cast<std::uint32_t>(storage.size());
+            }
+        };
+        auto leaf = [&](Type t, const char* from, std::uint8_t flags) TV_INLINE {
+            room();
+            nodes[count] = Node(offset(from), offset(p), count + 1, static_cast<std::uint8_t>(t), flags);
+            ++count;
+        };
+        // Compact text has no space at all: one look decides.
+        auto skipSpace = [&]() TV_INLINE {
+            if (p < end && static_cast<unsigned char>(*p) <= ' ' && IsSpace(*p)) {
+                ++dirty;
+                do ++p;
+                while (p < end && IsSpace(*p));
+            }
+        };
+        auto openContainer = [&](Type t) TV_INLINE {
+            if (open.size() + 1 > maxDepth_) return false;
+            room();
+            nodes[count] = Node(offset(p), 0, 0, static_cast<std::uint8_t>(t), 0);
+            open.push_back({count, dirty, 0});
+            ++count;
+            ++p;
+            skipSpace();
+            return true;
+        };
+        // A container none of whose parts differs from the dump is marked
+        // clean: its dump is then a copy of its text.
+        auto closeContainer = [&]() TV_INLINE {
+            const Open& o = open.back();
+            Node& n = nodes[o.node];
+            ++p;
+            n.end = offset(p);
+            n.next = count;
+            if (dirty == o.dirtyAtOpen) n.flags |= kClean;
+            open.pop_back();
+        };
+        auto string = [&](std::uint8_t flags) TV_INLINE {
+            const char* from = p;
+            const char* q = FindSpecial(p + 1, end);
+            if (q == end) return false;
+            if (*q != '"') {
+                // Escapes, UTF-8 or a control byte: the slow road.
+                Scan rest = StringRest(q, end);
+                if (!rest.end) return false;
+                q = rest.end;
+                if (rest.flags) {
+                    flags |= rest.flags;
+                    ++dirty;
+                }
+            } else {
+                ++q;
+            }
+            p = q;
+            leaf(Type::String, from, flags);
+            return true;
+        };
+        auto literal = [&](std::string_view word, Type t, std::uint8_t flags) TV_INLINE {
+            if (static_cast<std::size_t>(end - p) < word.size() || std::memcmp(p, word.data(), word.size()) != 0) {
+                return false;
+            }
+            const char* from = p;
+            p += word.size();
+            leaf(t, from, flags);
+            return true;
+        };
+        auto number = [&]() TV_INLINE {
+            const char* from = p;
+            Scan n = ScanNumber(p, end);
+            if (!n.end) return false;
+            p = n.end;
+            dirty += n.dirty;
+            leaf(Type::Number, from, n.flags);
+            return true;
+        };
+
+        skipSpace();
+    value:
+        if (p == end) return Done(false, count);
+        switch (*p) {
+            case '{':
+                if (!openContainer(Type::Object)) return Done(false, count);
+                if (p < end && *p == '}') {
+                    closeContainer();
+                    goto after;
+                }
+                goto key;
+            case '[':
+                if (!openContainer(Type::Array)) return Done(false, count);
+                if (p < end && *p == ']') {
+                    closeContainer();
+                    goto after;
+                }
+                goto value;
+            case '"':
+                if (!string(0)) return Done(false, count);
+                goto after;
+            case 't':
+                if (!literal("true", Type::Bool, kTrue)) return Done(false, count);
+                goto after;
+            case 'f':
+                if (!literal("false", Type::Bool, 0)) return Done(false, count);
+                goto after;
+            case 'n':
+                if (!literal("null", Type::Null, 0)) return Done(false, count);
+                goto after;
+            default:
+                if (!number()) return Done(false, count);
+                goto after;
+        }
+
+    key:
+        if (p == end || *p != '"') return Done(false, count);
+        {
+            const std::uint32_t k = count;
+            if (!string(kKey)) return Done(false, count);
+            // A cheap screen for repeated keys: a bit per (length, first and
+            // last byte); only a hit is looked at closely.
+            const Node& kn = nodes[k];
+            const std::uint32_t len = kn.end - kn.begin;
+            const unsigned bit = (len * 7u + static_cast<unsigned char>(begin[kn.begin + 1]) * 3u +
+                                  static_cast<unsigned char>(begin[kn.end - 2])) &
+                                 63u;
+            Open& o = open.back();
+            if ((o.seen >> bit) & 1u) {
+                Node& object = nodes[o.node];
+                if (!(object.flags & kDupKeys) && Repeated(nodes, o.node, k)) {
+                    object.flags |= kDupKeys;
+                    ++dirty;
+                }
+            }
+            o.seen |= std::uint64_t{1} << bit;
+        }
+        skipSpace();
+        if (p == end || *p != ':') return Done(false, count);
+        ++p;
+        skipSpace();
+        goto value;
+
+    after:
+        skipSpace();
+        if (open.empty()) return Done(p == end, count);
+        if (p == end) return Done(false, count);
+        if (nodes[open.back().node].type == static_cast<std::uint8_t>(Type::Object)) {
+            if (*p == ',') {
+                ++p;
+                skipSpace();
+                goto key;
+            }
+            if (*p != '}') return Done(false, count);
+        } else {
+            if (*p == ',') {
+                ++p;
+                skipSpace();
+                goto value;
+            }
+            if (*p != ']') return Done(false, count);
+        }
+        closeContainer();
+        goto after;
     }
 
 private:
     using Node = Doc::Node;
+    struct Open {
+        std::uint32_t node;
+        std::uint32_t dirtyAtOpen;
+        std::uint64_t seen;  // objects: the repeated-key screen
+    };
 
-    std::uint32_t Offset(const char* p) const { return static_cast<std::uint32_t>(p - begin_); }
+    // Reused from document to document: no allocation once it has grown.
+    static std::vector<Open>& OpenStack() {
+        thread_local std::vector<Open> stack;
+        return stack;
+    }
 
-    void Grow() {
-        auto& nodes = doc_.nodes_;
-        nodes.resize(nodes.size() * 2 + 16);
-        base_ = nodes.data();
-        cap_ = static_cast<std::uint32_t>(nodes.size());
-    }
-    std::uint32_t Open(Type t, std::uint8_t flags = 0) {
-        if (count_ == cap_) Grow();
-        Node& n = base_[count_];
-        n.begin = Offset(p_);
-        n.type = static_cast<std::uint8_t>(t);
-        n.flags = flags;
-        return count_++;
-    }
-    void Close(std::uint32_t i) {
-        Node& n = base_[i];
-        n.end = Offset(p_);
-        n.next = count_;
-    }
-    // A value of one node (a string, number or literal) from `begin` to p_.
-    void Leaf(Type t, const char* begin, std::uint8_t flags) {
-        if (count_ == cap_) Grow();
-        Node& n = base_[count_];
-        n.begin = Offset(begin);
-        n.end = Offset(p_);
-        n.next = ++count_;
-        n.type = static_cast<std::uint8_t>(t);
-        n.flags = flags;
+    bool Done(bool ok, std::uint32_t count) {
+        doc_.nodes_.resize(count);
+        return ok;
     }
 
     static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-    // Compact text has no space at all: one look decides.
-    void SkipSpace() {
-        if (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' && IsSpace(*p_)) {
-            ++dirty_;
-            do ++p_;
-            while (p_ < end_ && IsSpace(*p_));
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    static bool Plain(unsigned char b) { return b >= 0x20 && b < 0x80 && b != '"' && b != '\\'; }
+
+    // The first byte inside a string that needs a closer look (a quote, a
+    // backslash, a control or non-ASCII byte), eight bytes at a time; `end`
+    // when there is none.
+    static TV_INLINE const char* FindSpecial(const char* p, const char* end) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            auto zeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+            while (end - p >= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p, 8);
+                // A flag may also show above a flagged byte (the borrow runs
+                // upwards); the lowest is always a byte that needs the look.
+                std::uint64_t special = zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\')) |
+                                        ((w - ones * 0x20) & ~w & highs) | (w & highs);
+                if (special) return p + (std::countr_zero(special) >> 3);
+                p += 8;
+            }
         }
+        while (p < end && Plain(static_cast<unsigned char>(*p))) ++p;
+        return p;
     }
 
-    bool Literal(std::string_view word, Type t, std::uint8_t flags) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) {
-            return false;
-        }
-        const char* start = p_;
-        p_ += word.size();
-        Leaf(t, start, flags);
-        return true;
-    }
+    // Where a scan ended (nullptr: not valid), the flags it found and
+    // whether what it read dumps differently from its text.
+    struct Scan {
+        const char* end;
+        std::uint8_t flags = 0;
+        std::uint32_t dirty = 0;
+    };
 
-    bool Value(int depth) {
-        if (p_ == end_) return false;
-        switch (*p_) {
-            case '{': return Object(depth + 1);
-            case '[': return Array(depth + 1);
-            case '"': return String();
-            case 't': return Literal("true", Type::Bool, kTrue);
-            case 'f': return Literal("false", Type::Bool, 0);
-            case 'n': return Literal("null", Type::Null, 0);
-            default: return Number();
-        }
-    }
-
-    // A container none of whose parts differs from the dump is marked clean:
-    // its dump is then a copy of its text.
-    void CloseContainer(std::uint32_t i, std::uint32_t dirtyAtOpen) {
-        Close(i);
-        if (dirty_ == dirtyAtOpen) base_[i].flags |= kClean;
-    }
-
-    bool Object(int depth) {
-        if (depth > maxDepth_) return false;
-        auto self = Open(Type::Object);
-        const auto mark = dirty_;
-        ++p_;  // '{'
-        SkipSpace();
-        if (p_ < end_ && *p_ == '}') {
-            ++p_;
-            CloseContainer(self, mark);
-            return true;
-        }
-        // Cheap screen for repeated keys: a bit per (length, first byte).
-        std::uint64_t seen = 0;
+    // The rest of a string from its first byte that is not plain: one past
+    // its closing quote, kEscaped when it has escapes.
+    static Scan StringRest(const char* p, const char* end) {
+        Scan out{nullptr};
         for (;;) {
-            if (p_ == end_ || *p_ != '"') return false;
-            const std::uint32_t key = count_;
-            if (!String(kKey)) return false;
-            const Node& k = base_[key];
-            const std::uint32_t len = k.end - k.begin;
-            const unsigned bit = (len * 7u + static_cast<unsigned char>(begin_[k.begin + 1]) * 3u +
-                                  static_cast<unsigned char>(begin_[k.end - 2])) &
-                                 63u;
-            if ((seen >> bit) & 1u) {
-                if (!(base_[self].flags & kDupKeys) && Repeated(self, key)) {
-                    base_[self].flags |= kDupKeys;
-                    ++dirty_;
-                }
+            p = FindSpecial(p, end);
+            if (p == end) return out;
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '"') {
+                out.end = p + 1;
+                return out;
             }
-            seen |= std::uint64_t{1} << bit;
-            SkipSpace();
-            if (p_ == end_ || *p_ != ':') return false;
-            ++p_;
-            SkipSpace();
-            if (!Value(depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == '}') {
-                ++p_;
-                CloseContainer(self, mark);
-                return true;
+            if (c < 0x20) return out;
+            if (c >= 0x80) {
+                p = SkipUtf8(p, end);
+            } else {
+                out.flags = kEscaped;
+                p = SkipEscape(p, end);
             }
-            if (*p_ != ',') return false;
-            ++p_;
-            SkipSpace();
+            if (!p) return out;
         }
     }
 
-    // Whether the key at `key` already occurs among the object's members.
-    bool Repeated(std::uint32_t object, std::uint32_t key) const {
-        auto raw = [&](std::uint32_t i) {
-            const Node& n = base_[i];
-            return std::string_view(begin_ + n.begin + 1, n.end - n.begin - 2);
-        };
-        auto escaped = [&](std::uint32_t i) { return (base_[i].flags & kEscaped) != 0; };
-        std::string name;
-        if (escaped(key)) name = Ref(&doc_, key).String();
-        for (std::uint32_t k = object + 1; k < key; k = base_[k + 1].next) {
-            if (!escaped(key) && !escaped(k)) {
-                if (raw(k) == raw(key)) return true;
-            } else if (Ref(&doc_, k).String() == (escaped(key) ? name : std::string(raw(key)))) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool Array(int depth) {
-        if (depth > maxDepth_) return false;
-        auto self = Open(Type::Array);
-        const auto mark = dirty_;
-        ++p_;  // '['
-        SkipSpace();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            CloseContainer(self, mark);
-            return true;
-        }
-        for (;;) {
-            if (!Value(depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ']') {
-                ++p_;
-                CloseContainer(self, mark);
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            SkipSpace();
-        }
-    }
-
-    // One UTF-8 sequence starting at p_ (a byte >= 0x80), as RFC 3629 allows
+    // One UTF-8 sequence starting at p (a byte >= 0x80), as RFC 3629 allows
     // it: no overlong forms, no surrogates, nothing above U+10FFFF.
-    bool SkipUtf8() {
-        auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+    static const char* SkipUtf8(const char* p, const char* end) {
+        auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p[i]); };
         auto in = [](unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; };
         unsigned char c = byte(0);
-        std::ptrdiff_t left = end_ - p_;
+        std::ptrdiff_t left = end - p;
         if (in(c, 0xC2, 0xDF)) {
-            if (left < 2 || !in(byte(1), 0x80, 0xBF)) return false;
-            p_ += 2;
-            return true;
+            if (left < 2 || !in(byte(1), 0x80, 0xBF)) return nullptr;
+            return p + 2;
         }
         if (in(c, 0xE0, 0xEF)) {
             unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
             unsigned char hi = c == 0xED ? 0x9F : 0xBF;
-            if (left < 3 || !in(byte(1), lo, hi) || !in(byte(2), 0x80, 0xBF)) return false;
-            p_ += 3;
-            return true;
+            if (left < 3 || !in(byte(1), lo, hi) || !in(byte(2), 0x80, 0xBF)) return nullptr;
+            return p + 3;
         }
         if (in(c, 0xF0, 0xF4)) {
             unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
             unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
             if (left < 4 || !in(byte(1), lo, hi) || !in(byte(2), 0x80, 0xBF) || !in(byte(3), 0x80, 0xBF)) {
-                return false;
+                return nullptr;
             }
-            p_ += 4;
-            return true;
+            return p + 4;
+        }
+        return nullptr;
+    }
+
+    static bool Hex4At(const char* p, const char* end, unsigned& cp) {
+        if (end - p < 4) return false;
+        for (int i = 0; i < 4; ++i)
+            if (Hex(p[i]) < 0) return false;
+        cp = Hex4(p);
+        return true;
+    }
+
+    // One escape starting at its backslash.
+    static const char* SkipEscape(const char* p, const char* end) {
+        ++p;
+        if (p == end) return nullptr;
+        switch (*p++) {
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't': return p;
+            case 'u': {
+                unsigned cp;
+                if (!Hex4At(p, end, cp)) return nullptr;
+                p += 4;
+                if (cp >= 0xDC00 && cp <= 0xDFFF) return nullptr;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low;
+                    if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return nullptr;
+                    p += 2;
+                    if (!Hex4At(p, end, low) || low < 0xDC00 || low > 0xDFFF) return nullptr;
+                    p += 4;
+                }
+                return p;
+            }
+            default: return nullptr;
+        }
+    }
+
+    // A number starting at p: one past it, or nullptr when it is not one.
+    static TV_INLINE Scan ScanNumber(const char* p, const char* end) {
+        const Scan fail{nullptr};
+        const char* start = p;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        if (p == end) return fail;
+        const char* intStart = p;
+        if (*p == '0') {
+            ++p;
+        } else if (Digit(*p)) {
+            do ++p;
+            while (p < end && Digit(*p));
+        } else {
+            return fail;
+        }
+        const auto intDigits = static_cast<std::size_t>(p - intStart);
+        auto digits = [&] {
+            const char* d = p;
+            while (p < end && Digit(*p)) ++p;
+            return p > d;
+        };
+        bool integral = true;
+        if (p < end && *p == '.') {
+            ++p;
+            if (!digits()) return fail;
+            integral = false;
+        }
+        if (p < end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p < end && (*p == '+' || *p == '-')) ++p;
+            if (!digits()) return fail;
+            integral = false;
+        }
+        if (integral) {
+            if (negative && intDigits == 1 && *intStart == '0') {
+                // "-0" is the integer 0 to the tree, printed without its sign.
+                return {p, 0, 1};
+            }
+            // The text has no leading zeros, so its digits tell whether it
+            // fits 64 bits; only the longest need comparing.
+            const std::string_view ds(intStart, intDigits);
+            const bool fits = negative ? (intDigits < 19 || (intDigits == 19 && ds <= "9223372036854775808"))
+                                       : (intDigits < 20 || (intDigits == 20 && ds <= "18446744073709551615"));
+            if (fits) return {p, kPlainInt};
+        }
+        const std::string_view text(start, static_cast<std::size_t>(p - start));
+        if (!integral && IsPlainDecimal(text)) return {p, kPlainDec};
+        // Beyond a double is refused, as the tree parser refuses it.
+        if (!std::isfinite(NumberValue(text))) return fail;
+        return {p, 0, 1};
+    }
+
+    // Whether the key at `key` already occurs among the object's members.
+    bool Repeated(const Node* nodes, std::uint32_t object, std::uint32_t key) const {
+        const char* text = doc_.text_.data();
+        auto raw = [&](std::uint32_t i) {
+            const Node& n = nodes[i];
+            return std::string_view(text + n.begin + 1, n.end - n.begin - 2);
+        };
+        auto escaped = [&](std::uint32_t i) { return (nodes[i].flags & kEscaped) != 0; };
+        auto decoded = [&](std::uint32_t i) {
+            std::string out;
+            if (escaped(i)) {
+                Unescape(raw(i), out);
+            } else {
+                out = raw(i);
+            }
+            return out;
+        };
+        const std::string name = escaped(key) ? decoded(key) : std::string();
+        for (std::uint32_t k = object + 1; k < key; k = nodes[k + 1].next) {
+            if (!escaped(key) && !escaped(k)) {
+                if (raw(k) == raw(key)) return true;
+            } else if (decoded(k) == (escaped(key) ? name : std::string(raw(key)))) {
+                return true;
+            }
         }
         return false;
     }
 
-    bool Hex4Here(unsigned& cp) {
-        if (end_ - p_ < 4) return false;
-        for (int i = 0; i < 4; ++i)
-            if (Hex(p_[i]) < 0) return false;
-        cp = Hex4(p_);
-        p_ += 4;
-        return true;
-    }
-
-    static bool Plain(unsigned char b) { return b >= 0x20 && b < 0x80 && b != '"' && b != '\\'; }
-
-    // Moves p_ to the next byte inside a string that needs a closer look (a
-    // quote, a backslash, a control or non-ASCII byte), eight bytes at a
-    // time; false at the end of the text.
-    bool FindSpecial() {
-        if constexpr (std::endian::native == std::endian::little) {
-            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-            auto zeroByte = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
-            while (end_ - p_ >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, p_, 8);
-                // A flag may also show above a flagged byte (the borrow runs
-                // upwards); the lowest is always a byte that needs the look.
-                std::uint64_t special = zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\')) |
-                                        ((w - ones * 0x20) & ~w & highs) | (w & highs);
-                if (special) {
-                    p_ += std::countr_zero(special) >> 3;
-                    return true;
-                }
-                p_ += 8;
-            }
-        }
-        while (p_ < end_ && Plain(static_cast<unsigned char>(*p_))) ++p_;
-        return p_ < end_;
-    }
-
-    bool String(std::uint8_t flags = 0) {
-        const std::uint32_t self = count_;
-        Leaf(Type::String, p_, flags);
-        ++p_;  // opening quote
-        for (;;) {
-            if (!FindSpecial()) return false;
-            unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                ++p_;
-                base_[self].end = Offset(p_);
-                return true;
-            }
-            if (c < 0x20) return false;
-            if (c >= 0x80) {
-                if (!SkipUtf8()) return false;
-                continue;
-            }
-            ++p_;  // a backslash
-            if (!(base_[self].flags & kEscaped)) ++dirty_;
-            base_[self].flags |= kEscaped;
-            if (p_ == end_) return false;
-            switch (*p_++) {
-                case '"':
-                case '\\':
-                case '/':
-                case 'b':
-                case 'f':
-                case 'n':
-                case 'r':
-                case 't': break;
-                case 'u': {
-                    unsigned cp;
-                    if (!Hex4Here(cp)) return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        unsigned low;
-                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-                        p_ += 2;
-                        if (!Hex4Here(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                    }
-                    break;
-                }
-                default: return false;
-            }
-        }
-    }
-
-    static bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-    bool Number() {
-        const char* start = p_;
-        bool negative = p_ < end_ && *p_ == '-';
-        if (negative) ++p_;
-        if (p_ == end_) return false;
-        const char* intStart = p_;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (Digit(*p_)) {
-            do ++p_;
-            while (p_ < end_ && Digit(*p_));
-        } else {
-            return false;
-        }
-        const std::size_t intDigits = static_cast<std::size_t>(p_ - intStart);
-        auto digits = [&] {
-            const char* d = p_;
-            while (p_ < end_ && Digit(*p_)) ++p_;
-            return p_ > d;
-        };
-        bool integral = true;
-        if (p_ < end_ && *p_ == '.') {
-            ++p_;
-            if (!digits()) return false;
-            integral = false;
-        }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (!digits()) return false;
-            integral = false;
-        }
-        if (integral) {
-            // The text has no leading zeros, so its digits tell whether it
-            // fits 64 bits; only the longest need comparing.
-            if (negative && intDigits == 1 && *intStart == '0') {
-                // "-0" is the integer 0 to the tree, printed without its sign.
-                Leaf(Type::Number, start, 0);
-                ++dirty_;
-                return true;
-            }
-            const std::string_view digitsText(intStart, intDigits);
-            const bool fits = negative ? (intDigits < 19 || (intDigits == 19 && digitsText <= "9223372036854775808"))
-                                       : (intDigits < 20 || (intDigits == 20 && digitsText <= "18446744073709551615"));
-            if (fits) {
-                Leaf(Type::Number, start, kPlainInt);
-                return true;
-            }
-        }
-        Leaf(Type::Number, start, 0);
-        const std::uint32_t self = count_ - 1;
-        std::string_view text(start, static_cast<std::size_t>(p_ - start));
-        if (!integral && IsPlainDecimal(text)) {
-            base_[self].flags |= kPlainDec;
-            return true;
-        }
-        ++dirty_;
-        // Beyond a double is refused, as the tree parser refuses it.
-        return std::isfinite(NumberValue(text));
-    }
-
     Doc& doc_;
-    const char* begin_;
-    const char* p_;
-    const char* end_;
-    int maxDepth_;
-    std::uint32_t dirty_ = 0;  // parts seen so far whose dump differs from their text
-    Node* base_ = nullptr;     // the document's node storage, written in place
-    std::uint32_t count_ = 0;  // nodes written
-    std::uint32_t cap_ = 0;    // nodes the storage holds
+    std::size_t maxDepth_;
 };
 
 // ---- Doc ---------------------------------------------------------------------
@@ -892,3 +937,5 @@ void Ref::AppendDump(std::string& out, MaskFn mask) const {
 }
 
 }  // namespace jv
+
+#undef TV_INLINE
