@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,10 @@ namespace {
 // A frame that logs more than this writes it out at once rather than
 // holding megabytes until the frame ends.
 constexpr std::size_t kFlushAtBytes = 256u << 10;
+// The file's blocks are reserved this far ahead of what is written: a write
+// into reserved blocks costs the kernel less than one that makes the file
+// grow as it goes. What is left unused is given back when the file is closed.
+constexpr std::size_t kReserveStep = 1u << 20;
 
 void WriteAll(int fd, const char* p, std::size_t n) {
     while (n > 0) {
@@ -37,6 +42,8 @@ struct Sink {
     std::string path;
     int fd = -1;
     std::size_t fileBytes = 0;
+    std::size_t reserved = 0;  // bytes of the file's blocks reserved from its start
+    bool reserveWorks = true;  // not every file system can reserve
     std::size_t maxBytes = kDefaultMaxFileBytes;
     int kept = kDefaultKeptFiles;
     bool echo = false;
@@ -49,11 +56,45 @@ struct Sink {
         if (fd >= 0) ::fchmod(fd, 0600);
         struct stat st {};
         fileBytes = (fd >= 0 && ::fstat(fd, &st) == 0) ? static_cast<std::size_t>(st.st_size) : 0;
+        reserved = fileBytes;
     }
 
     void CloseLocked() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            GiveBackLocked();
+            ::close(fd);
+        }
         fd = -1;
+        reserved = 0;
+    }
+
+    void ReserveLocked(std::size_t needed) {
+#ifdef __linux__
+        if (!reserveWorks || needed <= reserved) return;
+        std::size_t upTo = std::min(maxBytes, (needed / kReserveStep + 1) * kReserveStep);
+        if (upTo <= reserved) return;
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(reserved), static_cast<off_t>(upTo - reserved)) ==
+            0) {
+            reserved = upTo;
+        } else {
+            reserveWorks = false;  // the writes go on unreserved
+        }
+#else
+        (void)needed;
+#endif
+    }
+
+    // Cutting the file to its own size frees the reserved blocks past it.
+    // The size is the file's, not what we count: a write that failed (a full
+    // disk) must not leave zeros behind it.
+    void GiveBackLocked() {
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && reserved > static_cast<std::size_t>(st.st_size)) {
+            if (::ftruncate(fd, st.st_size) != 0) {
+                // Nothing lost: the blocks stay reserved until the file goes.
+            }
+        }
+        reserved = 0;
     }
 
     void RotateLocked() {
@@ -74,6 +115,7 @@ struct Sink {
         if (fd >= 0) {
             if (fileBytes > 0 && fileBytes + pending.size() > maxBytes) RotateLocked();
             if (fd >= 0) {
+                ReserveLocked(fileBytes + pending.size());
                 WriteAll(fd, pending.data(), pending.size());
                 fileBytes += pending.size();
             }
@@ -97,7 +139,12 @@ struct Sink {
 Sink& TheSink() {
     static Sink* s = [] {
         auto* sink = new Sink;
-        std::atexit([] { Flush(); });
+        std::atexit([] {
+            Flush();
+            Sink& s = TheSink();
+            std::lock_guard lock(s.mu);
+            s.GiveBackLocked();
+        });
         return sink;
     }();
     return *s;

@@ -2,6 +2,7 @@
 // limit keeping two old files, readable by its user only, stderr only when
 // asked for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -112,6 +113,36 @@ TEST_F(Log, TheFileIsTheUsersAloneEvenWhenAnOlderOneWasOpenToAll) {
     tv::log::SetFile("");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadAll(file), "old\nnew\n");
+}
+
+// Blocks are reserved ahead of the writes; none is left behind a closed or
+// rotated file, and what is in the files is only what was logged.
+TEST_F(Log, ReservedSpaceIsGivenBackWhenAFileIsDone) {
+    auto allocated = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_blocks) * 512 : 0;
+    };
+    const std::string line(999, 'r');  // 1000 bytes with its newline
+    tv::log::SetFile(file.string(), 1'500'000, 1);
+    for (int i = 0; i < 1600; ++i) {  // 1.6 MB: one rotation
+        tv::log::Line(line);
+        if (i % 100 == 99) tv::log::Flush();
+    }
+    tv::log::SetFile("");
+    const fs::path old = dir / "client.log.1";
+    ASSERT_TRUE(fs::exists(old));
+    for (const fs::path& p : {file, old}) {
+        SCOPED_TRACE(p.string());
+        const std::size_t size = fs::file_size(p);
+        EXPECT_EQ(size % 1000, 0u);
+        EXPECT_EQ(ReadAll(p), [&] {
+            std::string all;
+            for (std::size_t i = 0; i < size / 1000; ++i) all += line + "\n";
+            return all;
+        }());
+        EXPECT_LT(allocated(p), size + (64u << 10)) << "reserved blocks given back";
+    }
+    EXPECT_EQ(fs::file_size(file) + fs::file_size(old), 1'600'000u);
 }
 
 TEST_F(Log, StderrOnlyWithoutAFileOrWhenAsked) {
