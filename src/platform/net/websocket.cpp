@@ -153,6 +153,55 @@ std::string CheckAnswer(std::string_view head, std::string_view key) {
     return {};
 }
 
+// ---- Utf8Check ---------------------------------------------------------------
+
+bool Utf8Check::Feed(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        if (need_ == 0) {
+            // Events are almost all ASCII: sixteen bytes at a time until a
+            // byte with its high bit set.
+            constexpr std::uint64_t highs = 0x8080808080808080ull;
+            while (end - p >= 16) {
+                std::uint64_t a, b;
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, p + 8, 8);
+                if ((a | b) & highs) break;
+                p += 16;
+            }
+            if (p == end) break;
+            const auto c = static_cast<unsigned char>(*p++);
+            if (c < 0x80) continue;
+            if (c >= 0xC2 && c <= 0xDF) {
+                need_ = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                need_ = 2;
+                lo_ = c == 0xE0 ? 0xA0 : 0x80;
+                hi_ = c == 0xED ? 0x9F : 0xBF;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                need_ = 3;
+                lo_ = c == 0xF0 ? 0x90 : 0x80;
+                hi_ = c == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                need_ = -1;
+                return false;
+            }
+            continue;
+        }
+        if (need_ < 0) return false;
+        const auto c = static_cast<unsigned char>(*p++);
+        if (c < lo_ || c > hi_) {
+            need_ = -1;
+            return false;
+        }
+        --need_;
+        lo_ = 0x80;
+        hi_ = 0xBF;
+    }
+    return need_ >= 0;
+}
+
 // ---- FrameReader ---------------------------------------------------------------
 
 FrameReader::FrameReader(std::size_t keptBytes, std::uint64_t fatalBytes) : kept_(keptBytes), fatal_(fatalBytes) {}
@@ -163,6 +212,7 @@ void FrameReader::Reset() {
     inMessage_ = messageText_ = skipping_ = handedFragments_ = skipEndsMessage_ = false;
     messageBytes_ = skip_ = 0;
     fragments_.clear();
+    utf8_.Reset();
 }
 
 FrameReader::Status FrameReader::Fail(const char* why) {
@@ -182,6 +232,7 @@ FrameReader::Status FrameReader::Next(std::string_view in, std::size_t& used, It
     for (;;) {
         if (skip_ > 0) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(skip_, in.size()));
+            if (messageText_ && !utf8_.Feed(in.substr(0, n))) return Fail("a text message that is not UTF-8");
             skip_ -= n;
             used += n;
             in.remove_prefix(n);
@@ -190,6 +241,7 @@ FrameReader::Status FrameReader::Next(std::string_view in, std::size_t& used, It
                 return Status::NeedMore;
             }
             if (skipEndsMessage_) {
+                if (messageText_ && !utf8_.Complete()) return Fail("a text message that is not UTF-8");
                 skipEndsMessage_ = false;
                 inMessage_ = skipping_ = false;
                 item = Item{};
@@ -253,6 +305,10 @@ FrameReader::Status FrameReader::Next(std::string_view in, std::size_t& used, It
                     if (len >= 2) {
                         item.closeCode = static_cast<std::uint16_t>(BigEndian(in.data() + header, 2));
                         if (!ValidCloseCode(item.closeCode)) return Fail("a close frame with an invalid code");
+                        Utf8Check reason;
+                        if (!reason.Feed(item.payload.substr(2)) || !reason.Complete()) {
+                            return Fail("a close frame whose reason is not UTF-8");
+                        }
                     }
                 }
                 return Status::Item;
@@ -263,6 +319,7 @@ FrameReader::Status FrameReader::Next(std::string_view in, std::size_t& used, It
                 messageText_ = op == Opcode::Text;
                 messageBytes_ = 0;
                 skipping_ = false;
+                utf8_.Reset();
                 break;
             case Opcode::Continuation:
                 if (!inMessage_) return Fail("a continuation frame outside a message");
@@ -284,6 +341,7 @@ FrameReader::Status FrameReader::Next(std::string_view in, std::size_t& used, It
             skip_ = len;
             skipEndsMessage_ = fin;
             if (len == 0 && fin) {
+                if (messageText_ && !utf8_.Complete()) return Fail("a text message that is not UTF-8");
                 inMessage_ = skipping_ = skipEndsMessage_ = false;
                 item = Item{};
                 item.text = messageText_;
@@ -297,6 +355,9 @@ FrameReader::Status FrameReader::Next(std::string_view in, std::size_t& used, It
             return Status::NeedMore;
         }
         const std::string_view payload = in.substr(header, static_cast<std::size_t>(len));
+        if (messageText_ && (!utf8_.Feed(payload) || (fin && !utf8_.Complete()))) {
+            return Fail("a text message that is not UTF-8");
+        }
         used += static_cast<std::size_t>(header + len);
         if (fin && !inMessage_) {
             // The common case: a whole message in one frame, handed out in place.

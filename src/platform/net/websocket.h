@@ -52,6 +52,22 @@ std::string CheckAnswer(std::string_view head, std::string_view key);
 
 // ---- frames from the server --------------------------------------------------
 
+// UTF-8 as RFC 3629 allows it (no overlong forms, no surrogates, nothing
+// above U+10FFFF), checked piece by piece: a sequence may be cut between two
+// pieces, as a message may be between two frames or two reads.
+class Utf8Check {
+public:
+    // False once anything fed so far is not UTF-8.
+    bool Feed(std::string_view bytes);
+    // Whether what was fed ends on a whole character.
+    bool Complete() const { return need_ == 0; }
+    void Reset() { need_ = 0; }
+
+private:
+    int need_ = 0;                        // continuation bytes still to come
+    std::uint8_t lo_ = 0x80, hi_ = 0xBF;  // the range the next one must be in
+};
+
 class FrameReader {
 public:
     struct Item {
@@ -104,6 +120,9 @@ private:
     // message ends with them.
     std::uint64_t skip_ = 0;
     bool skipEndsMessage_ = false;
+    // A text message's bytes so far, skipped ones too: the connection fails
+    // on the first that is not UTF-8.
+    Utf8Check utf8_;
 };
 
 }  // namespace tv::net::ws

@@ -189,6 +189,15 @@ TEST(WsFrameReader, ProtocolBreachesFailTheConnection) {
         {"close code 1005", ServerFrame(0x88, "\x03\xed"), "a close frame with an invalid code"},
         {"close code 999", ServerFrame(0x88, "\x03\xe7"), "a close frame with an invalid code"},
         {"too big", Text(std::string(kFatal + 1, 'x')), "a message too big"},
+        {"text not UTF-8", Text("42[\"\xff\"]"), "a text message that is not UTF-8"},
+        {"an overlong form", Text("\xc0\xaf"), "a text message that is not UTF-8"},
+        {"a surrogate", Text("\xed\xa0\x80"), "a text message that is not UTF-8"},
+        {"above U+10FFFF", Text("\xf4\x90\x80\x80"), "a text message that is not UTF-8"},
+        {"a character cut off by the message's end", ServerFrame(0x01, "a\xe2\x82") + ServerFrame(0x80, ""),
+         "a text message that is not UTF-8"},
+        {"not UTF-8 in a message skipped unread", Text(std::string(kKept, 'x') + "\x80"),
+         "a text message that is not UTF-8"},
+        {"a close reason not UTF-8", ServerFrame(0x88, "\x03\xe8\xfe"), "a close frame whose reason is not UTF-8"},
         {"too big in fragments",
          ServerFrame(0x01, std::string(kFatal - 10, 'x')) + ServerFrame(0x00, std::string(20, 'x')),
          "a message too big"},
@@ -204,6 +213,26 @@ TEST(WsFrameReader, ProtocolBreachesFailTheConnection) {
         Outcome run = Feed(ServerFrame(0x88, std::string(code, 2)), 100);
         EXPECT_EQ(run.error, "");
         ASSERT_EQ(run.items.size(), 1u);
+    }
+}
+
+TEST(WsFrameReader, TextIsUtf8HoweverItsCharactersAreCutAcrossFramesAndReads) {
+    // Euro sign, Devanagari KA, an emoji: two to four bytes, each cut at
+    // every byte by the fragments.
+    const std::string text = "\xe2\x82\xac \xe0\xa4\x95 \xf0\x9f\x8e\xb2 \xc2\xa9";
+    std::string stream = ServerFrame(0x01, text.substr(0, 1));
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) stream += ServerFrame(0x00, text.substr(i, 1));
+    stream += ServerFrame(0x80, text.substr(text.size() - 1));
+    const std::string skipped = std::string(kKept - 1, 'x') + text;  // above the kept size
+    stream += Text(skipped) + ServerFrame(0x88, "\x03\xe8" + text);
+    for (std::size_t piece : {stream.size(), std::size_t{1}, std::size_t{5}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        Outcome run = Feed(stream, piece);
+        EXPECT_EQ(run.error, "");
+        ASSERT_EQ(run.items.size(), 3u);
+        EXPECT_EQ(run.items[0].payload, text);
+        EXPECT_TRUE(run.items[1].tooLarge);
+        EXPECT_EQ(run.items[2].code, 1000);
     }
 }
 
