@@ -22,6 +22,7 @@
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "games/dragon_tiger/dt_timer.h"
 #include "games/dragon_tiger/dt_ui_manager.h"
+#include "games/table/table_layout.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/animator.h"
 #include "platform/tween/tween.h"
@@ -61,45 +62,6 @@ public:
 
 // ---- animator states ---------------------------------------------------------------
 
-void AddBannerState(Node* banner) {
-    banner->Anim().states["StartBet_Anim"] = [](Node& n) {
-        tv::Tweens().KillTarget(&n);
-        n.scale = {0, 0};
-        n.alpha = 1;
-        auto seq = tv::Tweens().Sequence(&n);
-        seq->Append(tv::Tweens().Scale(&n, {1, 1}, 0.35f)->SetEase(tv::Ease::OutBack));
-        seq->AppendInterval(1.1f);
-        seq->Append(tv::Tweens().Scale(&n, {0, 0}, 0.25f)->SetEase(tv::Ease::InBack));
-    };
-}
-
-// A bettor's picture bounces as the chip leaves it.
-void AddChaalState(Node* n) {
-    n->Anim().states["LeftPlayerChaalAnim"] = [](Node& a) {
-        tv::Tweens().KillTarget(&a);
-        a.scale = {1, 1};
-        auto seq = tv::Tweens().Sequence(&a);
-        seq->Append(tv::Tweens().Scale(&a, {1.16f, 1.16f}, 0.12f)->SetEase(tv::Ease::OutQuad));
-        seq->Append(tv::Tweens().Scale(&a, {1, 1}, 0.22f)->SetEase(tv::Ease::OutBack));
-    };
-}
-
-// The result floats up from the picture and fades away.
-void AddResultState(Node* label) {
-    const Vec2 base = label->position;
-    label->alpha = 0;
-    label->Anim().states["WinPlusMinus_Anim"] = [base](Node& n) {
-        tv::Tweens().KillTarget(&n);
-        n.position = base + Vec2{0, 18};
-        n.alpha = 0;
-        auto seq = tv::Tweens().Sequence(&n);
-        seq->Append(tv::Tweens().FadeGroup(&n, 1, 0.2f));
-        seq->Join(tv::Tweens().Move(&n, base, 0.45f)->SetEase(tv::Ease::OutBack));
-        seq->AppendInterval(1.6f);
-        seq->Append(tv::Tweens().FadeGroup(&n, 0, 0.4f));
-    };
-}
-
 void AddRoarState(Node* ror) {
     ror->Anim().states["Roar"] = [](Node& n) {
         tv::Tweens().KillTarget(&n);
@@ -115,62 +77,6 @@ void AddRoarState(Node* ror) {
 }
 
 // ---- pieces of the table ---------------------------------------------------------------
-
-Node* WinRing(Node* parent, Vec2 pos, float d) {
-    Node* ring = tv::MakeNode(parent, "WinCircleANim", pos, {d, d});
-    ring->blocksRaycasts = false;
-    // The image is only the ring's on/off switch; the ring itself is a line.
-    ring->Img().shape = tv::Shape::Circle;
-    ring->Img().color = ui::kClear;
-    ring->Line().width = 5;
-    ring->Line().color = ui::kGold;
-    for (int i = 0; i <= 48; ++i) {
-        float a = i * 6.2831853f / 48;
-        ring->Line().points.push_back({std::cos(a) * (d * 0.5f - 2.5f), std::sin(a) * (d * 0.5f - 2.5f)});
-    }
-    for (int i = 0; i < 10; ++i) {
-        float a = i * 6.2831853f / 10;
-        Node* spark = tv::MakeNode(ring, "Spark" + std::to_string(i), {std::cos(a) * d * 0.5f, std::sin(a) * d * 0.5f},
-                                   {i % 2 ? 8.f : 13.f, i % 2 ? 8.f : 13.f});
-        spark->Img().shape = tv::Shape::Circle;
-        spark->Img().color = i % 2 ? Color::Rgb(0xfff4c2) : Color::Rgb(0xffb020);
-        spark->blocksRaycasts = false;
-    }
-    ring->Img().enabled = false;
-    ring->scale = {0, 0};
-    return ring;
-}
-
-// The result after a payout: a dark pill that pops up with the amount.
-Node* ResultLabel(Node* parent, Vec2 pos, Node*& anim) {
-    anim = ui::Panel(parent, "Win_Plus_Minus_Anim", pos, {124, 36},
-                     {ui::kPlateShade, ui::kPill, 1.5f, ui::kGold.WithAlpha(0.8f)});
-    anim->blocksRaycasts = false;
-    Node* t = ui::Label(anim, "TxtPlusMinus", {0, -1}, {116, 32}, "", 24, Color{0, 1, 0, 1}, true);
-    t->Txt().shadow = ui::kBlack.WithAlpha(0.85f);
-    AddResultState(anim);
-    return t;
-}
-
-DT_Player* Seat(Node* root, int index, Vec2 pos) {
-    Node* s = tv::MakeNode(root, "Player_" + std::to_string(index), pos, {140, 170});
-    s->scale = {0.9f, 0.9f};
-    auto* p = s->AddBehaviour<DT_Player>();
-    Pic(s, "Seat_BG", {0, 0}, {140, 170}, "seat.svg");
-    p->WinCircleANim = WinRing(s, {0, -27}, 124)->AddBehaviour<DT_Circle_Anim>();
-    Node* pic = Pic(s, "User_PIC", {0, -27}, {96, 96}, "common/avatar_default.svg");
-    pic->Img().preserveAspect = true;
-    p->User_PIC = pic->AddBehaviour<IMGLoader>();
-    p->Chaal_Anim = pic;
-    AddChaalState(pic);
-    PictureMask(pic, {0, 0}, 96, dt_art::kSeatDisc);
-    p->Vip_Ring = Pic(s, "Vip_Ring", {0, -27}, {146, 146}, "vip/ring_0.svg");
-    p->Txt_UserName = ui::Label(s, "Txt_UserName", {0, 45}, {120, 22}, "", 17, ui::kCream, true);
-    p->TxtChips = ui::Label(s, "TxtChips", {0, 66}, {120, 20}, "", 16, ui::kGold, true);
-    p->TxtPlusMinus = ResultLabel(s, {0, -30}, p->Win_Plus_Minus_Anim);
-    p->EmptySeat_Sprite = DT_Asset("common/avatar_default.svg");
-    return p;
-}
 
 // One betting area over the table picture's own artwork.
 Node* Area(Node* root, const std::string& side, Vec2 pos, Vec2 size, float pillWidth, Node*& light, Node*& total,
@@ -254,6 +160,12 @@ Node* Roar(Node* root, const std::string& name, Vec2 pos, const std::string& emb
 }
 
 // ---- the table's regions ---------------------------------------------------------------
+
+// The result pill of the seats and the player's panel.
+constexpr ui::PanelLook kResult{ui::kPlateShade, ui::kPill, 1.5f, ui::kGold.WithAlpha(0.8f)};
+constexpr tablekit::WinRingOf kRing = [](Node* ring) -> tablekit::WinRing* {
+    return ring->AddBehaviour<DT_Circle_Anim>();
+};
 
 struct Controllers {
     DT_Manager* dm;
@@ -343,100 +255,44 @@ void BuildHistoryStrip(Node& root) {
 
 // Three seats on each side of the felt.
 void BuildSeats(Node& root, const Controllers& c) {
-    const Vec2 seatPos[6] = {{-550, -198}, {-550, -38}, {-550, 122}, {550, -198}, {550, -38}, {550, 122}};
-    for (int i = 0; i < 6; ++i) {
-        DT_Player* p = Seat(&root, i, seatPos[i]);
-        c.pm->Player_Bot_List.push_back(p);
-        c.dm->Total_Player_OBJ_List.push_back(p);
-    }
+    tablekit::SeatLook look;
+    look.asset = DT_Asset;
+    look.winRing = kRing;
+    look.maskBehind = dt_art::kSeatDisc;
+    look.result = kResult;
+    look.emptySeat = DT_Asset("common/avatar_default.svg");
+    tablekit::BuildSeats<DT_Player>(
+        root, c.dm, c.pm, {{-550, -198}, {-550, -38}, {-550, 122}, {550, -198}, {550, -38}, {550, 122}}, look);
 }
 
-// The player's own panel, bottom left: picture, name, balance, result.
-void BuildOwnPanel(Node& root, const Controllers& c) {
-    DT_PlayerManager* pm = c.pm;
-    Node* mine = ui::Panel(&root, "MyUser", {-462, 290}, {320, 112}, kStrip);
-    pm->WinCircleANim = WinRing(mine, {-104, 0}, 100)->AddBehaviour<DT_Circle_Anim>();
-    Node* myPic = Pic(mine, "User_Pic", {-104, 0}, {78, 78}, "common/avatar_default.svg");
-    myPic->Img().preserveAspect = true;
-    pm->User_Pic = myPic->AddBehaviour<IMGLoader>();
-    PictureMask(myPic, {0, 0}, 78, kWell.WithAlpha(1));
-    pm->User_Vip_Ring = Pic(mine, "User_Vip_Ring", {-104, 0}, {118, 118}, "vip/ring_0.svg");
-    AddChaalState(myPic);
-    c.dm->MyUser_Chal_Pos = myPic;
-    c.dm->My_User_ChalAnim = myPic;
-    pm->Txt_MyUserName =
-        ui::Label(mine, "Txt_MyUserName", {50, -20}, {194, 30}, "", 22, ui::kWhite, true, tv::HAlign::Left);
-    Pic(mine, "Coin", {-38, 20}, {28, 28}, "common/coin.svg");
-    pm->Txt_MyUser_Chips =
-        ui::Label(mine, "Txt_MyUser_Chips", {62, 20}, {170, 30}, "", 23, ui::kGold, true, tv::HAlign::Left);
-    pm->TxtPlusMinus = ResultLabel(mine, {-104, -4}, pm->Win_Plus_Minus_Anim);
-}
-
-// The chip row, bottom centre, with the ring and tick on the chosen chip.
-void BuildChipRow(Node& root, DT_Manager* dm) {
-    Node* chips =
-        ui::Panel(&root, "Chips", {0, 292}, {560, 104}, {kStrip.fill, ui::kPill, kStrip.outline, kStrip.outlineColor});
-    dm->Selected_Bet_Ring = tv::MakeNode(chips, "Selected_Bet_Ring", {0, 0}, {96, 96});
-    dm->Selected_Bet_Ring->blocksRaycasts = false;
-    Pic(dm->Selected_Bet_Ring, "Glow", {0, 0}, {150, 130}, "light.svg");
-    dt_art::Ring(dm->Selected_Bet_Ring, "Edge", {0, 0}, 90, 4, ui::kGoldPale);
-    for (size_t i = 0; i < std::size(dt_art::kChipValues); ++i) {
-        const int v = dt_art::kChipValues[i];
-        Node* c = Pic(chips, "Coin_" + std::to_string(v), {-220.f + 88.f * i, 0}, {78, 78}, "");
-        c->Img().sprite = DT_ChipSprite(std::to_string(v));
-        c->blocksRaycasts = true;
-        c->AddBehaviour<DT_BetSelection>()->MyValue = v;
-    }
-    dm->Selected_Bet_Tick = tv::MakeNode(chips, "Selected_Bet_Tick", {0, 0}, {10, 10});
-    dm->Selected_Bet_Tick->blocksRaycasts = false;
-    Node* tick =
-        ui::Panel(dm->Selected_Bet_Tick, "Badge", {28, -28}, {26, 26}, {dt_art::kTieGreen, ui::kRound, 2, ui::kWhite});
-    tick->Img().shape = tv::Shape::Circle;
-    tick->blocksRaycasts = false;
-    Node* a = ui::Panel(tick, "Short", {-4, 2}, {4, 9}, {ui::kWhite, 0});
-    a->rotation = 45;
-    Node* b = ui::Panel(tick, "Long", {2, -1}, {4, 15}, {ui::kWhite, 0});
-    b->rotation = -40;
-}
-
-// Everyone else at the table, bottom right: where their chips start and
-// their winnings go, and the button of the online users list.
-void BuildOthers(Node& root, const Controllers& c) {
+// The player's strip: their own panel, the chip row with the ring and tick
+// on the chosen chip, and everyone else's button.
+void BuildPlayerStrip(Node& root, const Controllers& c) {
+    tablekit::BuildOwnPanel(
+        root, c.dm, c.pm,
+        {.asset = DT_Asset, .strip = kStrip, .winRing = kRing, .maskBehind = kWell.WithAlpha(1), .result = kResult});
+    tablekit::ChipRowLook chips;
+    chips.strip = {kStrip.fill, ui::kPill, kStrip.outline, kStrip.outlineColor};
+    chips.values.assign(std::begin(dt_art::kChipValues), std::end(dt_art::kChipValues));
+    chips.chipSprite = DT_ChipSprite;
+    chips.ringArt = [](Node* ring) {
+        Pic(ring, "Glow", {0, 0}, {150, 130}, "light.svg");
+        dt_art::Ring(ring, "Edge", {0, 0}, 90, 4, ui::kGoldPale);
+    };
+    chips.tick = dt_art::kTieGreen;
+    tablekit::BuildChipRow<DT_BetSelection>(root, c.dm, chips);
     DT_UI_Manager* ui = c.ui;
-    Node* others =
-        ui::OnClick(ui::Panel(&root, "BTN_GROUP_LIST", {462, 290}, {320, 112}, kStrip), [ui] { ui->BTN_GROUP_LIST(); });
-    Node* crowd = tv::MakeNode(others, "Real_User_Chal_Pos", {-104, 2}, {90, 80});
-    crowd->blocksRaycasts = false;
-    for (int i = 0; i < 3; ++i) {
-        const float x = (i - 1) * 26.f, s = i == 1 ? 1.f : 0.82f, y = i == 1 ? 0.f : 6.f;
-        const Color col = i == 1 ? ui::kGold : ui::kGoldDeep;
-        Node* head = tv::MakeNode(crowd, "Head" + std::to_string(i), {x, y - 16 * s}, {28 * s, 28 * s});
-        head->Img().shape = tv::Shape::Circle;
-        head->Img().color = col;
-        Node* body = ui::Panel(crowd, "Body" + std::to_string(i), {x, y + 18 * s}, {44 * s, 32 * s}, {col, 14 * s});
-        body->blocksRaycasts = false;
-        head->blocksRaycasts = false;
-    }
-    crowd->SetAsLastSibling();
-    c.dm->Real_User_Chal_Pos = crowd;
-    c.dm->Chaal_Anim = crowd;
-    AddChaalState(crowd);
-    ui::Label(others, "Title", {46, -18}, {190, 30}, "PLAYERS", 23, ui::kWhite, true, tv::HAlign::Left);
-    ui::Label(others, "Hint", {46, 16}, {190, 26}, "Everyone at the table", 17, ui::kLilacText, false,
-              tv::HAlign::Left);
+    tablekit::BuildOthers(root, c.dm, {kStrip, "PLAYERS", "Everyone at the table", ui::kLilacText},
+                          [ui] { ui->BTN_GROUP_LIST(); });
 }
 
 // The menu button, the round id, the countdown, the history and leave
 // buttons.
 void BuildTopBar(Node& root, const Controllers& c) {
-    Node* menuBtn = RoundButton(&root, "Open_Manu", {-594, -324}, [] {
+    tablekit::BuildMenuButton(root, [] {
         if (DT_Settings::Inst) DT_Settings::Inst->Open_Manu();
     });
-    for (int i = 0; i < 3; ++i)
-        ui::Panel(menuBtn, "Bar" + std::to_string(i), {0, -10.f + 10 * i}, {28, 5}, {ui::kGold, 2.5f});
-    Node* round = ui::Panel(&root, "RoundInfo", {-382, -324}, {330, 44}, kPlate);
-    ui::Label(round, "Caption", {-124, 0}, {64, 24}, "ROUND", 15, ui::kGold, true);
-    c.ui->TxtGameID = ui::Label(round, "TxtGameID", {34, 0}, {244, 30}, "", 17, ui::kWhite, true, tv::HAlign::Left);
+    c.ui->TxtGameID = tablekit::BuildRoundPlate(root, "ROUND", kPlate);
 
     Node* timerPill =
         ui::Panel(&root, "TimerPill", {0, -328}, {340, 46}, {ui::kPlateShade, ui::kPill, 2.5f, ui::kGold});
@@ -445,7 +301,7 @@ void BuildTopBar(Node& root, const Controllers& c) {
     counter->Txt().text = "Joining the table...";
     c.timer->TXT_Timer_Counter = counter;
 
-    Node* histBtn = RoundButton(&root, "Open_Full_History", {526, -324}, [] {
+    Node* histBtn = tablekit::RoundButton(&root, "Open_Full_History", {526, -324}, [] {
         if (DT_Full_HistoryManager::Inst) DT_Full_HistoryManager::Inst->Open_Full_History();
     });
     for (int r = 0; r < 3; ++r)
@@ -467,12 +323,7 @@ void BuildTopBar(Node& root, const Controllers& c) {
 void BuildEffects(Node& root, DT_UI_Manager* ui) {
     ui->Dragon_ROR = Roar(&root, "Dragon_ROR", {-255, -210}, "dragon.svg", Color{1, 0.25f, 0.15f, 1});
     ui->Tiger_ROR = Roar(&root, "Tiger_ROR", {255, -210}, "tiger.svg", Color{1, 0.6f, 0.15f, 1});
-    ui->Start_Bet_Anim = Pic(&root, "Start_Bet_Anim", {0, -10}, {720, 150}, "start_bet.svg");
-    ui->Stop_Bet_Anim = Pic(&root, "Stop_Bet_Anim", {0, -10}, {720, 150}, "stop_bet.svg");
-    for (Node* b : {ui->Start_Bet_Anim, ui->Stop_Bet_Anim}) {
-        AddBannerState(b);
-        b->scale = {0, 0};
-    }
+    tablekit::BuildBetBanners(root, -10, DT_Asset, ui->Start_Bet_Anim, ui->Stop_Bet_Anim);
 }
 
 // The screen over the table while a new round is set up.
@@ -498,9 +349,7 @@ void BuildDragonTigerScene(Node& root) {
     BuildAreas(root, c);
     BuildHistoryStrip(root);
     BuildSeats(root, c);
-    BuildOwnPanel(root, c);
-    BuildChipRow(root, c.dm);
-    BuildOthers(root, c);
+    BuildPlayerStrip(root, c);
     BuildTopBar(root, c);
     BuildEffects(root, c.ui);
     BuildVsScreen(root);

@@ -12,6 +12,7 @@
 #include "games/dragon_tiger/dt_settings.h"
 #include "games/dragon_tiger/dt_ui_manager.h"
 #include "games/common/game_layout.h"
+#include "games/table/table_layout.h"
 #include "session/overlays.h"
 #include "ui/kit.h"
 
@@ -22,22 +23,6 @@ using tv::Vec2;
 namespace dt_layout {
 
 namespace {
-
-void OnlineRow(Node* row) {
-    row->size = {520, 64};
-    row->blocksRaycasts = false;
-    ui::ApplyLook(row, {ui::Fill(kRowFill.WithAlpha(0.95f)), 12, 1, ui::kGold.WithAlpha(0.35f)});
-    auto* r = row->AddBehaviour<DT_PFB_OnlineUser>();
-    r->Txt_Index = ui::Label(row, "Txt_Index", {-232, 0}, {40, 30}, "", 22, ui::kGold, true);
-    Node* pic = Pic(row, "UserPIC", {-180, 0}, {46, 46}, "common/avatar_default.svg");
-    pic->Img().preserveAspect = true;
-    r->UserPIC = pic->AddBehaviour<IMGLoader>();
-    PictureMask(pic, {0, 0}, 46, kRowFill);
-    r->Vip_Ring = Pic(row, "Vip_Ring", {-180, 0}, {70, 70}, "vip/ring_0.svg");
-    r->Txt_Name = ui::Label(row, "Txt_Name", {-40, 0}, {200, 30}, "", 21, ui::kWhite, true, tv::HAlign::Left);
-    Pic(row, "Coin", {104, 0}, {26, 26}, "common/coin.svg");
-    r->TXt_Chips = ui::Label(row, "TXt_Chips", {182, 0}, {130, 30}, "", 21, ui::kGold, true, tv::HAlign::Right);
-}
 
 void FightRow(Node* row) {
     row->size = {330, 46};
@@ -143,20 +128,9 @@ void HistoryRounds(Node* hb, DT_Full_HistoryManager* fh) {
 }  // namespace
 
 void BuildOnlineUsers(Node& root) {
-    ui::Popup p =
-        ui::BuildPopup(&root, "Online_User_Panel",
-                       ui::PopupSpec({600, 560}).Framed(kFrame, "PLAYERS AT THE TABLE").WithClose("BTN_CLOSE"));
-    auto* online = p.root->AddBehaviour<DT_Online_User_Manager>();
-    online->Panel = p.root;
-    ui::OnClick(p.close, [online] { online->BTN_CLOSE(); });
-    online->List = ui::BuildScrollList(p.panel, "User_List", {0, 30}, {540, 460}, "DataParent");
-    online->List->rowHeight = 64;
-    online->DataParent = online->List->content;
-    online->PFB_Online_User = [](Node* parent) {
-        Node* row = parent->Add("PFB_Online_User");
-        OnlineRow(row);
-        return row;
-    };
+    tablekit::BuildOnlineUsers<DT_Online_User_Manager, DT_PFB_OnlineUser>(
+        root, kFrame,
+        {.asset = DT_Asset, .title = "PLAYERS AT THE TABLE", .rowNode = "PFB_Online_User", .rowFill = kRowFill});
 }
 
 void BuildFullHistory(Node& root) {

@@ -5,7 +5,6 @@
 // rules and leave dialog are the game kit's (games/common/game_layout.h).
 // BuildDragonTigerScene (dt_layout.cpp) puts them together, one builder per
 // region.
-#include <functional>
 #include <string>
 
 #include "platform/math.h"
@@ -31,18 +30,12 @@ inline constexpr tv::Color kRowFill = ui::kVelvetPill.bottom;
 
 // A picture of the game's package (or of the base client: "common/...").
 tv::Node* Pic(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& asset);
-// A round dark button with a gold rim for the table's corners.
-tv::Node* RoundButton(tv::Node* parent, const std::string& name, tv::Vec2 pos, std::function<void()> onClick);
 // The table's pop-ups: the velvet panel, its gold-rimmed band with the title
 // in gold.
 inline const ui::PopupFrame kFrame{
     {ui::kVelvet, 22, 4, ui::kGold},
     {.look = {ui::kVelvetPill, 14, 2, ui::kGold.WithAlpha(0.7f)}, .titleColor = ui::kGold},
     58};
-// Server pictures are square; a ring in the colour behind them covers the
-// corners so the picture reads as round under its VIP ring.
-void PictureMask(tv::Node* parent, tv::Vec2 pos, float side, tv::Color behind);
-
 // The pop-ups, in the order they stack.
 void BuildOnlineUsers(tv::Node& root);
 void BuildFullHistory(tv::Node& root);

@@ -18,6 +18,7 @@
 #include "games/roulette/rl_spin_wheel.h"
 #include "games/roulette/rl_timer.h"
 #include "games/roulette/rl_ui_manager.h"
+#include "games/table/table_layout.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/animator.h"
 #include "platform/tween/tween.h"
@@ -37,34 +38,6 @@ constexpr Vec2 kWheelZoomedAt{-130, -20};
 constexpr int kChipValues[] = {10, 50, 100, 500, 1000, 5000};
 
 // ---- animator states ---------------------------------------------------------------
-
-void AddBannerState(Node* banner) {
-    banner->Anim().states["StartBet_Anim"] = [](Node& n) {
-        tv::Tweens().KillTarget(&n);
-        n.scale = {0, 0};
-        n.alpha = 1;
-        auto seq = tv::Tweens().Sequence(&n);
-        seq->Append(tv::Tweens().Scale(&n, {1, 1}, 0.35f)->SetEase(tv::Ease::OutBack));
-        seq->AppendInterval(1.1f);
-        seq->Append(tv::Tweens().Scale(&n, {0, 0}, 0.25f)->SetEase(tv::Ease::InBack));
-    };
-}
-
-// The result floats up from the picture and fades away.
-void AddResultState(Node* label) {
-    const Vec2 base = label->position;
-    label->alpha = 0;
-    label->Anim().states["WinPlusMinus_Anim"] = [base](Node& n) {
-        tv::Tweens().KillTarget(&n);
-        n.position = base + Vec2{0, 18};
-        n.alpha = 0;
-        auto seq = tv::Tweens().Sequence(&n);
-        seq->Append(tv::Tweens().FadeGroup(&n, 1, 0.2f));
-        seq->Join(tv::Tweens().Move(&n, base, 0.45f)->SetEase(tv::Ease::OutBack));
-        seq->AppendInterval(1.6f);
-        seq->Append(tv::Tweens().FadeGroup(&n, 0, 0.4f));
-    };
-}
 
 // The table zooms onto the wheel while it spins, and back for the result; a
 // veil over the felt (under the wheel) darkens it meanwhile. The plates under
@@ -99,35 +72,6 @@ void AddZoomStates(Node* table, Node* veil, Node* underFelt) {
 }
 
 // ---- pieces of the table ---------------------------------------------------------------
-
-// The result after a payout: a dark pill that pops up with the amount.
-Node* ResultLabel(Node* parent, Vec2 pos, Node*& anim) {
-    anim = ui::Panel(parent, "Win_Plus_Minus_Anim", pos, {124, 36}, kPlate);
-    anim->blocksRaycasts = false;
-    Node* t = ui::Label(anim, "TxtPlusMinus", {0, -1}, {116, 32}, "", 24, Color{0, 1, 0, 1}, true);
-    t->Txt().shadow = Color{0, 0, 0, 0.85f};
-    AddResultState(anim);
-    return t;
-}
-
-Roullate_Player* Seat(Node* root, int index, Vec2 pos) {
-    Node* s = tv::MakeNode(root, "Player_" + std::to_string(index), pos, {140, 170});
-    s->scale = {0.82f, 0.82f};
-    auto* p = s->AddBehaviour<Roullate_Player>();
-    Pic(s, "Seat_BG", {0, 0}, {140, 170}, "seat.svg");
-    Node* pic = Pic(s, "User_PIC", {0, -27}, {96, 96}, "common/avatar_default.svg");
-    pic->Img().preserveAspect = true;
-    p->User_PIC = pic->AddBehaviour<IMGLoader>();
-    p->Chaal_Anim = pic;
-    AddChaalState(pic);
-    PictureMask(pic, {0, 0}, 96, Color::Rgb(0x0f3a26));
-    p->Vip_Ring = Pic(s, "Vip_Ring", {0, -27}, {146, 146}, "vip/ring_0.svg");
-    p->Txt_UserName = ui::Label(s, "Txt_UserName", {0, 128 - 85}, {124, 22}, "", 18, ui::kCream, true);
-    p->TxtChips = ui::Label(s, "TxtChips", {0, 150 - 85}, {124, 20}, "", 17, ui::kGold, true);
-    p->TxtPlusMinus = ResultLabel(s, {0, -30}, p->Win_Plus_Minus_Anim);
-    p->EmptySeat_Sprite = "common/avatar_default.svg";
-    return p;
-}
 
 struct Controllers {
     Roullate_Manager* rm;
@@ -204,97 +148,56 @@ Node* BuildUnderFelt(Node* table, const Controllers& c) {
 
 // Three seats on each side of the table.
 void BuildSeats(Node& root, const Controllers& c) {
-    const Vec2 seatPos[6] = {{-578, -186}, {-578, -36}, {-578, 114}, {578, -186}, {578, -36}, {578, 114}};
-    for (int i = 0; i < 6; ++i) {
-        Roullate_Player* p = Seat(&root, i, seatPos[i]);
-        c.pm->Player_Bot_List.push_back(p);
-        c.rm->Total_Player_OBJ_List.push_back(p);
-    }
+    tablekit::SeatLook look;
+    look.asset = RL_Asset;
+    look.scale = 0.82f;
+    look.maskBehind = Color::Rgb(0x0f3a26);
+    look.labelWidth = 124;
+    look.nameY = 43;
+    look.nameSize = 18;
+    look.chipsY = 65;
+    look.chipsSize = 17;
+    look.result = kPlate;
+    look.emptySeat = "common/avatar_default.svg";
+    tablekit::BuildSeats<Roullate_Player>(
+        root, c.rm, c.pm, {{-578, -186}, {-578, -36}, {-578, 114}, {578, -186}, {578, -36}, {578, 114}}, look);
 }
 
-// The player's own panel, bottom left: picture, name, balance, result.
-void BuildOwnPanel(Node& root, const Controllers& c) {
-    Roullate_PlayerManager* pm = c.pm;
-    Node* mine = ui::Panel(&root, "MyUser", {-462, 290}, {320, 112}, kStrip);
-    Node* myPic = Pic(mine, "UserPic", {-104, 0}, {78, 78}, "common/avatar_default.svg");
-    myPic->Img().preserveAspect = true;
-    pm->User_Pic = myPic->AddBehaviour<IMGLoader>();
-    PictureMask(myPic, {0, 0}, 78, kWell);
-    pm->User_Vip_Ring = Pic(mine, "User_Vip_Ring", {-104, 0}, {118, 118}, "vip/ring_0.svg");
-    AddChaalState(myPic);
-    c.rm->MyUser_Chal_Pos = myPic;
-    c.rm->My_User_ChalAnim = myPic;
-    pm->TxtUserName() =
-        ui::Label(mine, "TxtUserName", {50, -20}, {194, 30}, "", 22, ui::kWhite, true, tv::HAlign::Left);
-    Pic(mine, "Coin", {-38, 20}, {28, 28}, "common/coin.svg");
-    pm->TxtUserChips() =
-        ui::Label(mine, "TxtUserChips", {62, 20}, {170, 30}, "", 23, ui::kGold, true, tv::HAlign::Left);
-    pm->TxtPlusMinus = ResultLabel(mine, {-104, -4}, pm->Win_Plus_Minus_Anim);
-}
-
-// The chip row, bottom centre, with the ring and tick on the chosen chip.
-void BuildChipRow(Node& root, Roullate_Manager* rm) {
-    Node* chips = ui::Panel(&root, "Chips", {0, 292}, {560, 104}, {kStrip.fill, 52, 2.5f, kStrip.outlineColor});
-    rm->Selected_Bet_Ring = tv::MakeNode(chips, "Selected_Bet_Ring", {0, 0}, {96, 96});
-    rm->Selected_Bet_Ring->blocksRaycasts = false;
-    ui::Glow(rm->Selected_Bet_Ring, "Glow", {0, 0}, {140, 124}, ui::kWarmLight.WithAlpha(0.8f));
-    ui::Panel(rm->Selected_Bet_Ring, "Edge", {0, 0}, {90, 90}, {ui::Fill(ui::kClear), ui::kRound, 4, ui::kGoldPale});
-    for (size_t i = 0; i < std::size(kChipValues); ++i) {
-        const int v = kChipValues[i];
-        Node* c = Pic(chips, "Coin_" + std::to_string(v), {-220.f + 88.f * i, 0}, {78, 78}, "");
-        c->Img().sprite = RL_ChipSprite(std::to_string(v));
-        c->blocksRaycasts = true;
-        c->AddBehaviour<Roullate_BetSelection>()->MyValue = v;
-    }
-    rm->Selected_Bet_Tick = tv::MakeNode(chips, "Selected_Bet_Tick", {0, 0}, {10, 10});
-    rm->Selected_Bet_Tick->blocksRaycasts = false;
-    Node* tick =
-        ui::Panel(rm->Selected_Bet_Tick, "Badge", {28, -28}, {26, 26}, {ui::kEmerald, ui::kRound, 2, ui::kWhite});
-    tick->blocksRaycasts = false;
-    Node* a = ui::Panel(tick, "Short", {-4, 2}, {4, 9}, {ui::Fill(ui::kWhite), 0});
-    a->rotation = 45;
-    Node* b = ui::Panel(tick, "Long", {2, -1}, {4, 15}, {ui::Fill(ui::kWhite), 0});
-    b->rotation = -40;
-}
-
-// Everyone else at the table, bottom right: where their chips start and their
-// winnings go, and the button of the online users list.
-void BuildOthers(Node& root, const Controllers& c) {
+// The player's strip: their own panel, the chip row with the ring and tick
+// on the chosen chip, and everyone else's button.
+void BuildPlayerStrip(Node& root, const Controllers& c) {
+    tablekit::BuildOwnPanel(root, c.rm, c.pm,
+                            {.asset = RL_Asset,
+                             .strip = kStrip,
+                             .maskBehind = kWell,
+                             .picName = "UserPic",
+                             .nameLabel = "TxtUserName",
+                             .chipsLabel = "TxtUserChips",
+                             .result = kPlate});
+    tablekit::ChipRowLook chips;
+    chips.strip = {kStrip.fill, 52, 2.5f, kStrip.outlineColor};
+    chips.values.assign(std::begin(kChipValues), std::end(kChipValues));
+    chips.chipSprite = RL_ChipSprite;
+    chips.ringArt = [](Node* ring) {
+        ui::Glow(ring, "Glow", {0, 0}, {140, 124}, ui::kWarmLight.WithAlpha(0.8f));
+        ui::Panel(ring, "Edge", {0, 0}, {90, 90}, {ui::Fill(ui::kClear), ui::kRound, 4, ui::kGoldPale});
+    };
+    chips.tick = ui::kEmerald;
+    tablekit::BuildChipRow<Roullate_BetSelection>(root, c.rm, chips);
     Roullate_UI_Manager* ui = c.ui;
-    Node* others =
-        ui::OnClick(ui::Panel(&root, "BTN_GROUP_LIST", {462, 290}, {320, 112}, kStrip), [ui] { ui->BTN_GROUP_LIST(); });
-    Node* crowd = tv::MakeNode(others, "Real_User_Chal_Pos", {-104, 2}, {90, 80});
-    crowd->blocksRaycasts = false;
-    for (int i = 0; i < 3; ++i) {
-        const float x = (i - 1) * 26.f, s = i == 1 ? 1.f : 0.82f, y = i == 1 ? 0.f : 6.f;
-        const Color col = i == 1 ? ui::kGold : ui::kGoldDeep;
-        ui::Panel(crowd, "Head" + std::to_string(i), {x, y - 16 * s}, {28 * s, 28 * s}, {ui::Fill(col), ui::kRound})
-            ->blocksRaycasts = false;
-        ui::Panel(crowd, "Body" + std::to_string(i), {x, y + 18 * s}, {44 * s, 32 * s}, {ui::Fill(col), 14 * s})
-            ->blocksRaycasts = false;
-    }
-    crowd->SetAsLastSibling();
-    c.rm->Real_User_Chal_Pos = crowd;
-    c.rm->Chaal_Anim = crowd;
-    AddChaalState(crowd);
-    ui::Label(others, "Title", {46, -18}, {190, 30}, Say("Txt_Players", "PLAYERS"), 23, ui::kWhite, true,
-              tv::HAlign::Left);
-    ui::Label(others, "Hint", {46, 16}, {190, 26}, Say("Txt_Players_Hint", "Everyone at the table"), 17,
-              ui::kParchment.WithAlpha(0.8f), false, tv::HAlign::Left);
+    tablekit::BuildOthers(root, c.rm,
+                          {kStrip, Say("Txt_Players", "PLAYERS"), Say("Txt_Players_Hint", "Everyone at the table"),
+                           ui::kParchment.WithAlpha(0.8f)},
+                          [ui] { ui->BTN_GROUP_LIST(); });
 }
 
 // The menu button, the round id, the countdown with its status, the version
 // and the leave button.
 void BuildTopBar(Node& root, const Controllers& c) {
-    Node* menuBtn = RoundButton(&root, "Open_Manu", {-594, -324}, [] {
+    tablekit::BuildMenuButton(root, [] {
         if (Roullate_Manu::Inst) Roullate_Manu::Inst->Open_Manu();
     });
-    for (int i = 0; i < 3; ++i)
-        ui::Panel(menuBtn, "Bar" + std::to_string(i), {0, -10.f + 10 * i}, {28, 5}, {ui::Fill(ui::kGold), 2.5f})
-            ->blocksRaycasts = false;
-    Node* round = ui::Panel(&root, "RoundInfo", {-382, -324}, {330, 44}, kPlate);
-    ui::Label(round, "Caption", {-124, 0}, {64, 24}, Say("Txt_Round", "ROUND"), 15, ui::kGold, true);
-    c.ui->TxtGameID = ui::Label(round, "TxtGameID", {34, 0}, {244, 30}, "", 17, ui::kWhite, true, tv::HAlign::Left);
+    c.ui->TxtGameID = tablekit::BuildRoundPlate(root, Say("Txt_Round", "ROUND"), kPlate);
 
     Node* timerPill =
         ui::Panel(&root, "TimerPill", {0, -326}, {360, 50},
@@ -311,7 +214,7 @@ void BuildTopBar(Node& root, const Controllers& c) {
 
     c.ui->TxtVersion = ui::Label(&root, "TxtVersion", {520, -324}, {80, 22}, "", ui::kTextFine, ui::kQuiet);
     Roullate_UI_Manager* ui = c.ui;
-    Node* exit = RoundButton(&root, "Exit_Game", {594, -324}, [ui] { ui->Exit_Game(); });
+    Node* exit = tablekit::RoundButton(&root, "Exit_Game", {594, -324}, [ui] { ui->Exit_Game(); });
     ui::AddIcon(exit, "common/back.svg", {0, 0}, {58, 58});
     exit->Img().enabled = false;
 }
@@ -337,12 +240,7 @@ void BuildEffects(Node& root, const Controllers& c) {
         wheel->ResultNumber_Destination = dest;
     }
 
-    c.ui->Start_Bet_Anim = Pic(&root, "Start_Bet_Anim", {0, -20}, {720, 150}, "start_bet.svg");
-    c.ui->Stop_Bet_Anim = Pic(&root, "Stop_Bet_Anim", {0, -20}, {720, 150}, "stop_bet.svg");
-    for (Node* b : {c.ui->Start_Bet_Anim, c.ui->Stop_Bet_Anim}) {
-        AddBannerState(b);
-        b->scale = {0, 0};
-    }
+    tablekit::BuildBetBanners(root, -20, RL_Asset, c.ui->Start_Bet_Anim, c.ui->Stop_Bet_Anim);
 }
 
 }  // namespace
@@ -362,9 +260,7 @@ void BuildRouletteScene(Node& root) {
     AddZoomStates(table, veil, under);
     BuildWheelArea(table);
     BuildSeats(root, c);
-    BuildOwnPanel(root, c);
-    BuildChipRow(root, c.rm);
-    BuildOthers(root, c);
+    BuildPlayerStrip(root, c);
     BuildTopBar(root, c);
     BuildEffects(root, c);
     // The pop-ups, above the table.

@@ -10,6 +10,7 @@
 #include "platform/scene/animator.h"
 #include "platform/tween/tween.h"
 #include "games/common/game_layout.h"
+#include "games/table/table_layout.h"
 #include "session/overlays.h"
 #include "ui/kit.h"
 
@@ -27,47 +28,6 @@ Node* Pic(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std:
     return n;
 }
 
-Node* RoundButton(Node* parent, const std::string& name, Vec2 pos, std::function<void()> onClick) {
-    return ui::OnClick(ui::Panel(parent, name, pos, {58, 58}, {ui::kVelvetButton, ui::kRound, 3, ui::kGold}),
-                       std::move(onClick));
-}
-
-void PictureMask(Node* parent, Vec2 pos, float side, Color behind) {
-    const float inner = side * 0.49f, outer = side * 0.72f;
-    Node* ring = ui::Panel(parent, "Pic_Mask", pos, {2 * outer, 2 * outer},
-                           {ui::Fill(ui::kClear), ui::kRound, outer - inner, behind});
-    ring->blocksRaycasts = false;
-}
-
-void AddChaalState(Node* n) {
-    n->Anim().states["LeftPlayerChaalAnim"] = [](Node& a) {
-        tv::Tweens().KillTarget(&a);
-        a.scale = {1, 1};
-        auto seq = tv::Tweens().Sequence(&a);
-        seq->Append(tv::Tweens().Scale(&a, {1.16f, 1.16f}, 0.12f)->SetEase(tv::Ease::OutQuad));
-        seq->Append(tv::Tweens().Scale(&a, {1, 1}, 0.22f)->SetEase(tv::Ease::OutBack));
-    };
-}
-
-namespace {
-
-void OnlineRow(Node* row) {
-    row->size = {520, 64};
-    row->blocksRaycasts = false;
-    ui::ApplyLook(row, {ui::Fill(kRowFill.WithAlpha(0.95f)), 12, 1, ui::kGold.WithAlpha(0.35f)});
-    auto* r = row->AddBehaviour<PFB_Online_Roulate_User>();
-    Node* pic = Pic(row, "Pic", {-206, 0}, {46, 46}, "common/avatar_default.svg");
-    pic->Img().preserveAspect = true;
-    r->UserPIC = pic->AddBehaviour<IMGLoader>();
-    PictureMask(pic, {0, 0}, 46, kRowFill);
-    r->Vip_Ring = Pic(row, "Vip_Ring", {-206, 0}, {70, 70}, "vip/ring_0.svg");
-    r->Txt_Name = ui::Label(row, "Txt_Name", {-52, 0}, {220, 30}, "", 21, ui::kWhite, true, tv::HAlign::Left);
-    Pic(row, "Coin", {104, 0}, {26, 26}, "common/coin.svg");
-    r->TXt_Chips = ui::Label(row, "TXt_Chips", {182, 0}, {130, 30}, "", 21, ui::kGold, true, tv::HAlign::Right);
-}
-
-}  // namespace
-
 void BuildWaitPopup(Node& root, Roullate_UI_Manager* ui) {
     // Over the felt, which takes no bets until the next round opens; it lets
     // every tap through.
@@ -82,21 +42,17 @@ void BuildWaitPopup(Node& root, Roullate_UI_Manager* ui) {
 }
 
 void BuildOnlineUsers(Node& root) {
-    ui::Popup p = ui::BuildPopup(&root, "Online_User_Panel",
-                                 ui::PopupSpec({600, 560})
-                                     .Framed(kFrame, Say("Txt_Online_Title", "PLAYERS AT THE TABLE"))
-                                     .WithClose("BTN_CLOSE"));
-    auto* online = p.root->AddBehaviour<Roullate_Online_User_Manager>();
-    online->Panel = p.root;
-    ui::OnClick(p.close, [online] { online->BTN_CLOSE(); });
-    online->List = ui::BuildScrollList(p.panel, "User_List", {0, 30}, {540, 460}, "DataParent");
-    online->List->rowHeight = 64;
-    online->DataParent = online->List->content;
-    online->PFB_Online_User = [](Node* parent) {
-        Node* row = parent->Add("PFB_Online_Roulate_User");
-        OnlineRow(row);
-        return row;
-    };
+    tablekit::BuildOnlineUsers<Roullate_Online_User_Manager, PFB_Online_Roulate_User>(
+        root, kFrame,
+        {.asset = RL_Asset,
+         .title = Say("Txt_Online_Title", "PLAYERS AT THE TABLE"),
+         .rowNode = "PFB_Online_Roulate_User",
+         .picName = "Pic",
+         .numbered = false,
+         .picX = -206,
+         .nameX = -52,
+         .nameWidth = 220,
+         .rowFill = kRowFill});
 }
 
 void BuildMenuAndRules(Node& root, Roullate_UI_Manager* ui) {

@@ -28,16 +28,8 @@ std::string Say(const char* label, const char* english);
 
 // A picture of the game's package (or of the base client: "common/...").
 tv::Node* Pic(tv::Node* parent, const std::string& name, tv::Vec2 pos, tv::Vec2 size, const std::string& asset);
-// A round dark button with a gold rim for the table's corners.
-tv::Node* RoundButton(tv::Node* parent, const std::string& name, tv::Vec2 pos, std::function<void()> onClick);
 // The table's pop-ups: the felt panel with the gold title band.
 inline const ui::PopupFrame kFrame{ui::kFeltPanel, {.fromTop = 36, .inset = 140, .height = 50}, 54};
-// Server pictures are square; a ring in the colour behind them covers the
-// corners so the picture reads as round under its VIP ring.
-void PictureMask(tv::Node* parent, tv::Vec2 pos, float side, tv::Color behind);
-// A bettor's picture bounces as the chip leaves it ("LeftPlayerChaalAnim").
-void AddChaalState(tv::Node* n);
-
 // The betting felt: 37 number spots and the outside bets, under `table`.
 void BuildFelt(tv::Node* table, Roullate_Manager* rm);
 
