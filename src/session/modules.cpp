@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "session/state.h"
+
 namespace modules {
+
+std::function<void(bool hadTotal)> ShowBalance(std::function<void(double balance)> show) {
+    return [show = std::move(show)](bool hadTotal) {
+        if (hadTotal && GS::Inst) show(GS::Inst->_userData.Chips);
+    };
+}
 
 namespace {
 

@@ -46,6 +46,19 @@ Handler Call(void (T::*method)(const Json&)) {
     };
 }
 
+// A showWallet for a table whose controller shows the player's balance: when
+// the event carried a total, `show` gets the record's balance.
+std::function<void(bool hadTotal)> ShowBalance(std::function<void(double balance)> show);
+
+// The same through a controller's static Inst (T's, also when the method is
+// a kit base's): BalanceTo<DT_PlayerManager>(&DT_PlayerManager::SET_WALLET).
+template <typename T, typename Base>
+std::function<void(bool hadTotal)> BalanceTo(void (Base::*method)(double)) {
+    return ShowBalance([method](double balance) {
+        if (T::Inst) (T::Inst->*method)(balance);
+    });
+}
+
 // A game's place in the lobby.
 struct Tile {
     int playIndex = -1;  // the lobby's PLAY_GAME index
@@ -53,27 +66,29 @@ struct Tile {
     std::string sprite;  // its picture ("lobby/tile_dragon_tiger.svg")
 };
 
+// A scene's record, written with designated initializers: a module names
+// what it has and leaves out the rest.
 struct Scene {
-    std::string name;     // "DragonTiger"
-    int buildIndex = -1;  // 3
-    std::function<void(tv::Node& root)> build;
+    std::string name = {};  // "DragonTiger"
+    int buildIndex = -1;    // 3
+    std::function<void(tv::Node& root)> build = {};
     // Handlers for the dispatcher. A scene's handlers run only while it is
     // the active scene; at other times the event is logged as not loaded.
-    std::vector<Route> routes;
+    std::vector<Route> routes = {};
     // "UPDATED_WALLET" while the scene is active. A scene that shows the
     // wallet takes "total_wallet" as the balance; showWallet then shows the
     // record's balance (hadTotal: the event carried "total_wallet").
     bool showsWallet = false;
-    std::function<void(bool hadTotal)> showWallet;
+    std::function<void(bool hadTotal)> showWallet = {};
     // A game's event hub, emptied when the game is left and when the app
     // comes back from the background inside it.
-    std::function<void()> clearHub;
+    std::function<void()> clearHub = {};
 
     // Games only.
-    std::string title;       // the name players know ("Dragon Tiger")
-    std::string gameType;    // the server's game type in a rejoin ("dragon_tiger")
-    std::string packageKey;  // its downloaded package ("dragon_tiger"); empty: built in
-    Tile tile;
+    std::string title = {};       // the name players know ("Dragon Tiger")
+    std::string gameType = {};    // the server's game type in a rejoin ("dragon_tiger")
+    std::string packageKey = {};  // its downloaded package ("dragon_tiger"); empty: built in
+    Tile tile = {};
 
     bool IsGame() const { return tile.playIndex >= 0; }
 };

@@ -22,10 +22,10 @@
 namespace gamekit {
 
 struct LeavePolicy {
-    Effect click;
+    Effect click = {};
     bool stopMusic = false;
-    std::function<void()> clearHub;
-    std::function<Json()> closeRequest;
+    std::function<void()> clearHub = {};
+    std::function<Json()> closeRequest = {};
     bool lobbyAtOnce = true;
 };
 

@@ -44,7 +44,7 @@ class ScrollList;
 namespace gamekit {
 
 struct MenuPolicy {
-    Effect click;
+    Effect click = {};
     int switchesWhenMissing = 0;
     bool secondaryFollowsSound = false;
     std::string openAnchor = "BG_MAIN";

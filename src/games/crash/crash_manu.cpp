@@ -5,35 +5,19 @@
 #include "platform/tween/tween.h"
 #include "session/socket_event_manager.h"
 
-namespace {
+Crash_Manu::Crash_Manu()
+    : Named({.switchesWhenMissing = 1,
+             .secondaryFollowsSound = true,
+             .openAnchor = "SettingDestination",
+             .openToggles = true,
+             .hideRulesUntilTop = true}) {}
 
-gamekit::MenuPolicy MenuPolicy() {
-    gamekit::MenuPolicy p;
-    p.switchesWhenMissing = 1;
-    p.secondaryFollowsSound = true;
-    p.openAnchor = "SettingDestination";
-    p.closeAnchor = "SettingSource";
-    p.slideSeconds = 0.3f;
-    p.closeEase = tv::Ease::InExpo;
-    p.openToggles = true;
-    p.hideRulesUntilTop = true;
-    return p;
-}
-
-gamekit::LeavePolicy LeavePolicy() {
-    gamekit::LeavePolicy p;
-    p.click = crash_sfx::kClick;
-    p.clearHub = Crash_EventSetup::CLEAR_EVENT_DATA;
-    p.closeRequest = [] { return SocketEventManager::Inst ? SocketEventManager::Inst->CRASH_CLOSE_GAME() : Json(); };
-    p.lobbyAtOnce = false;
-    return p;
-}
-
-}  // namespace
-
-Crash_Manu::Crash_Manu() : Named(MenuPolicy()) {}
-
-Crash_Exit::Crash_Exit() : Named(LeavePolicy()) {}
+Crash_Exit::Crash_Exit()
+    : Named({.click = crash_sfx::kClick,
+             .clearHub = Crash_EventSetup::CLEAR_EVENT_DATA,
+             .closeRequest =
+                 [] { return SocketEventManager::Inst ? SocketEventManager::Inst->CRASH_CLOSE_GAME() : Json(); },
+             .lobbyAtOnce = false}) {}
 
 void Crash_ScaleInOutAnim::OnEnable() {
     if (started_) return;

@@ -2,16 +2,4 @@
 
 #include "games/dragon_tiger/dt_sound_manager.h"
 
-namespace {
-gamekit::MenuPolicy Policy() {
-    gamekit::MenuPolicy p;
-    p.click = dt_sfx::kClick;
-    p.switchesWhenMissing = 0;
-    p.secondaryFollowsSound = false;
-    p.openAnchor = "BG_MAIN";
-    p.closeAnchor = "SettingSource";
-    return p;
-}
-}  // namespace
-
-DT_Settings::DT_Settings() : Named(Policy()) {}
+DT_Settings::DT_Settings() : Named({.click = dt_sfx::kClick, .openAnchor = "BG_MAIN"}) {}

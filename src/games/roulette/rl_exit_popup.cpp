@@ -4,16 +4,7 @@
 #include "games/roulette/rl_sound_manager.h"
 #include "session/socket_event_manager.h"
 
-namespace {
-gamekit::LeavePolicy Policy() {
-    gamekit::LeavePolicy p;
-    p.click = rl_sfx::kClick;
-    p.stopMusic = false;
-    p.clearHub = Roullate_EventSetup::CLEAR_EVENT_DATA;
-    p.closeRequest = [] { return SocketEventManager::Inst ? SocketEventManager::Inst->ROULETTE_CLOSE_GAME() : Json(); };
-    p.lobbyAtOnce = true;
-    return p;
-}
-}  // namespace
-
-Roullate_Exit_Popup::Roullate_Exit_Popup() : Named(Policy()) {}
+Roullate_Exit_Popup::Roullate_Exit_Popup()
+    : Named({.click = rl_sfx::kClick, .clearHub = Roullate_EventSetup::CLEAR_EVENT_DATA, .closeRequest = [] {
+                 return SocketEventManager::Inst ? SocketEventManager::Inst->ROULETTE_CLOSE_GAME() : Json();
+             }}) {}

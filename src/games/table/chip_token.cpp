@@ -6,6 +6,15 @@
 
 namespace tablekit {
 
+tv::Node* TokenNodes(tv::Node* area, float size, tv::Node*& img) {
+    tv::Node* token = tv::MakeNode(area, "PFB_COINS", {0, 0}, {size, size});
+    token->scale = {0.4f, 0.4f};
+    token->blocksRaycasts = false;
+    img = tv::MakeNode(token, "MyCoin_IMG", {0, 0}, {size, size});
+    img->blocksRaycasts = false;
+    return token;
+}
+
 ChipToken::ChipToken(ChipTokenPolicy policy) : policy_(std::move(policy)) {}
 
 void ChipToken::OnEnable() {

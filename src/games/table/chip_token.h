@@ -29,13 +29,27 @@ namespace tablekit {
 
 struct ChipTokenPolicy {
     const Hub* hub = nullptr;
-    std::function<std::string(std::string_view amount)> sprite;
+    std::function<std::string(std::string_view amount)> sprite = {};
     float gatherSeconds = 0.5f;
     double pause = 0.7;
     float pauseLo = 0.3f, pauseHi = 0.5f;
     bool showOnGather = false;
     float shrinkSpeed = 0;
 };
+
+// A token's nodes under `area` (the game's PFB_COINS template makes its token
+// class on the returned node): "PFB_COINS" at 0.4 scale and its picture
+// "MyCoin_IMG", both letting the pointer through.
+tv::Node* TokenNodes(tv::Node* area, float size, tv::Node*& img);
+
+template <class T>
+tv::Node* MakeToken(tv::Node* area, float size, const std::function<void(tv::Node* img)>& art) {
+    tv::Node* img = nullptr;
+    tv::Node* token = TokenNodes(area, size, img);
+    art(img);
+    token->AddBehaviour<T>()->MyCoin_IMG = img;
+    return token;
+}
 
 class ChipToken : public tv::Behaviour {
 public:
