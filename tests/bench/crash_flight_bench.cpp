@@ -13,16 +13,8 @@
 namespace {
 
 void BM_CrashFlightFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     tv::SdlPlatform platform;
-    tv::SdlPlatform::Options opt;
-    opt.headless = true;
-    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
-    if (!platform.Init(opt)) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
+    if (!bench::StartHeadless(platform, state)) return;
     tv::log::SetQuiet(true);
     {
         crashtest::CrashFixture f;
@@ -30,13 +22,7 @@ void BM_CrashFlightFrame(benchmark::State& state) {
         f.Join({{"last_win_cards", {"1.42|a", "3.07|b", "1.00|c", "12.56|d", "2.00|e", "1.18|f", "5.4|g"}}});
         bench::FrameTimes times;
         size_t flights = 0;
-        auto frame = [&](bool timed) {
-            if (timed) times.Start();
-            f.clock.Advance(1.0 / 60);
-            f.Frame();
-            f.rt->Render(platform.renderer());
-            if (timed) times.Stop(platform.renderer());
-        };
+        auto frame = [&](bool timed) { bench::Frame(f.clock, *f.rt, platform.renderer(), timed ? &times : nullptr); };
         while (state.KeepRunningBatch(3600)) {
             // A countdown, then a flight of more than 60 s, the player's bet in it.
             state.PauseTiming();

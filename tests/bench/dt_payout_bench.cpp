@@ -32,29 +32,12 @@ struct Table : dttest::DTFixture {
         for (int i = 0; i < 6; ++i) robots.push_back(dttest::Player("p" + std::to_string(i), 50000));
         Join(15, robots);
     }
-    void TimedFrame(tv::Renderer& r, bench::FrameTimes& times) {
-        times.Start();
-        clock.Advance(1.0 / 60);
-        Frame();
-        rt->Render(r);
-        times.Stop(r);
-    }
+    void TimedFrame(tv::Renderer& r, bench::FrameTimes& times) { bench::Frame(clock, *rt, r, &times); }
 };
-
-bool Start(tv::SdlPlatform& platform, benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    tv::SdlPlatform::Options opt;
-    opt.headless = true;
-    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
-    if (platform.Init(opt)) return true;
-    state.SkipWithError("no headless renderer");
-    return false;
-}
 
 void BM_DragonTigerPayoutFrame(benchmark::State& state) {
     tv::SdlPlatform platform;
-    if (!Start(platform, state)) return;
+    if (!bench::StartHeadless(platform, state)) return;
     Table t(platform.renderer());
     t.Join6();
     int round = 0;
@@ -78,7 +61,7 @@ BENCHMARK(BM_DragonTigerPayoutFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0
 // Seated players and the round's countdown, nobody betting.
 void BM_DragonTigerIdleTable(benchmark::State& state) {
     tv::SdlPlatform platform;
-    if (!Start(platform, state)) return;
+    if (!bench::StartHeadless(platform, state)) return;
     Table t(platform.renderer());
     t.Join6();
     t.Event("DRAGON_TIGER_GAME_TIMER_START", {{"game_id", "DT1"}, {"timer", 15}});

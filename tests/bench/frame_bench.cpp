@@ -47,16 +47,8 @@ void BuildBusyScene(tv::Node& root) {
 }
 
 void BM_BusyFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     tv::SdlPlatform platform;
-    tv::SdlPlatform::Options opt;
-    opt.headless = true;
-    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
-    if (!platform.Init(opt)) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
+    if (!bench::StartHeadless(platform, state)) return;
     tv::SetRenderer(&platform.renderer());
     tv::ManualClock clock;
     {
@@ -64,19 +56,9 @@ void BM_BusyFrame(benchmark::State& state) {
         rt.scenes.Register(0, "Busy", BuildBusyScene);
         rt.scenes.Load("Busy");
         rt.Step({});
-        for (int i = 0; i < 3; ++i) {  // warm the texture and text caches
-            clock.Advance(1.0 / 60);
-            rt.Step({});
-            rt.Render(platform.renderer());
-        }
+        for (int i = 0; i < 3; ++i) bench::Frame(clock, rt, platform.renderer());  // warm the texture and text caches
         bench::FrameTimes times;
-        for (auto _ : state) {
-            times.Start();
-            clock.Advance(1.0 / 60);
-            rt.Step({});
-            rt.Render(platform.renderer());
-            times.Stop(platform.renderer());
-        }
+        for (auto _ : state) bench::Frame(clock, rt, platform.renderer(), &times);
         times.Report(state);
     }
     tv::SetRenderer(nullptr);
@@ -85,34 +67,16 @@ BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The lobby with nothing happening but its own animations.
 void BM_LobbyIdle(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     tv::SdlPlatform platform;
-    tv::SdlPlatform::Options opt;
-    opt.headless = true;
-    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
-    if (!platform.Init(opt)) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
+    if (!bench::StartHeadless(platform, state)) return;
     tv::log::SetQuiet(true);
     {
         lobbytest::LobbyFixture f;
         tv::SetRenderer(&platform.renderer());
         f.EnterLobby();
-        for (int i = 0; i < 30; ++i) {
-            f.clock.Advance(1.0 / 60);
-            f.Frame();
-            f.rt->Render(platform.renderer());
-        }
+        for (int i = 0; i < 30; ++i) bench::Frame(f.clock, *f.rt, platform.renderer());
         bench::FrameTimes times;
-        for (auto _ : state) {
-            times.Start();
-            f.clock.Advance(1.0 / 60);
-            f.Frame();
-            f.rt->Render(platform.renderer());
-            times.Stop(platform.renderer());
-        }
+        for (auto _ : state) bench::Frame(f.clock, *f.rt, platform.renderer(), &times);
         times.Report(state);
         tv::SetRenderer(nullptr);
     }

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "platform/render/renderer.h"
+#include "platform/runtime.h"
+#include "support/headless.h"
 
 namespace bench {
 
@@ -39,5 +42,24 @@ private:
     std::vector<double> ms_;
     double redrawn_ = 0;
 };
+
+// The backends headless, or the benchmark skipped with the reason.
+inline bool StartHeadless(tv::SdlPlatform& platform, benchmark::State& state) {
+    if (tvtest::InitHeadless(platform)) return true;
+    state.SkipWithError("no headless renderer");
+    return false;
+}
+
+// One frame at 60 fps: the clock, the update, `afterUpdate`, the software
+// render; timed into `times` when given.
+inline void Frame(tv::ManualClock& clock, tv::Runtime& rt, tv::Renderer& r, FrameTimes* times = nullptr,
+                  const std::function<void()>& afterUpdate = {}) {
+    if (times) times->Start();
+    clock.Advance(1.0 / 60);
+    rt.Step({});
+    if (afterUpdate) afterUpdate();
+    rt.Render(r);
+    if (times) times->Stop(r);
+}
 
 }  // namespace bench

@@ -31,26 +31,12 @@ struct Table : rltest::RLFixture {
         Advance(2.0);  // every chip has landed
         Event("ROULETTE_START_SPIN", {{"win_card", (round * 11) % 37}, {"timer", 20}});
     }
-    void TimedFrame(tv::Renderer& r, bench::FrameTimes& times) {
-        times.Start();
-        clock.Advance(1.0 / 60);
-        Frame();
-        rt->Render(r);
-        times.Stop(r);
-    }
+    void TimedFrame(tv::Renderer& r, bench::FrameTimes& times) { bench::Frame(clock, *rt, r, &times); }
 };
 
 void BM_RouletteSpinFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     tv::SdlPlatform platform;
-    tv::SdlPlatform::Options opt;
-    opt.headless = true;
-    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
-    if (!platform.Init(opt)) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
+    if (!bench::StartHeadless(platform, state)) return;
     Table t(platform.renderer());
     Json robots = Json::array();
     for (int i = 0; i < 6; ++i) robots.push_back(rltest::Player("p" + std::to_string(i), 500000));

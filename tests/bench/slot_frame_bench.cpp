@@ -16,35 +16,24 @@ namespace {
 struct Machine : slottest::SlotFixture {
     explicit Machine(tv::Renderer& r) { tv::SetRenderer(&r); }
     void TimedFrame(tv::Renderer& r, bench::FrameTimes& times) {
-        times.Start();
-        clock.Advance(1.0 / 60);
-        Frame();
-        // Keep every reel of the showing set running.
-        for (tv::Node* reel : Slot_Manager::Inst->All_Slot_Animator)
-            if (auto* m = reel->GetBehaviour<Slot_Reel>(); m && !m->Spinning()) m->Spin();
-        rt->Render(r);
-        times.Stop(r);
+        bench::Frame(clock, *rt, r, &times, [] {
+            // Keep every reel of the showing set running.
+            for (tv::Node* reel : Slot_Manager::Inst->All_Slot_Animator)
+                if (auto* m = reel->GetBehaviour<Slot_Reel>(); m && !m->Spinning()) m->Spin();
+        });
     }
 };
 
 void BM_SlotsSpinningFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     tv::SdlPlatform platform;
-    tv::SdlPlatform::Options opt;
-    opt.headless = true;
-    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
-    if (!platform.Init(opt)) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
+    if (!bench::StartHeadless(platform, state)) return;
     Machine m(platform.renderer());
     m.Join();
     // A big win on five lines: their glows lit, the banner open, the coins falling.
     Json lines = Json::array();
     for (int line = 1; line <= 5; ++line) lines.push_back(slottest::LineWin(line, 5, "seven", "1,000.00", 1000));
     const Json win = slottest::Result(std::vector<std::string>(15, "seven"), lines, slottest::Best(true, false, false));
-    m.Res("SLOT_STOP_SPIN", win);
+    m.Event("SLOT_STOP_SPIN", win);
     m.Advance(2.1);
     Slot_BigWin::Inst->CancelInvoke("Close_BigWin_SC");  // it stays up for the measurement
     bench::FrameTimes warm, times;

@@ -5,65 +5,13 @@
 // to look at; the test checks they were produced and are not blank.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
-#include "platform/render/sdl_platform.h"
-#include "platform/services.h"
 #include "unit/crash/crash_fixture.h"
-
-namespace fs = std::filesystem;
+#include "support/screens.h"
 
 namespace {
 
-struct Screens {
-    tv::SdlPlatform platform;
-    std::unique_ptr<crashtest::CrashFixture> f;
-    fs::path out = fs::path(TAVORIN_BINARY_DIR) / "screenshots";
-
-    explicit Screens(crashtest::Options o = {}) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        tv::SdlPlatform::Options po;
-        po.headless = true;
-        po.assetDir = fs::path(TAVORIN_BINARY_DIR) / "assets";
-        EXPECT_TRUE(platform.Init(po));
-        fs::create_directories(out);
-        f = std::make_unique<crashtest::CrashFixture>(o);
-        tv::SetRenderer(&platform.renderer());
-        tv::log::SetQuiet(true);
-    }
-    ~Screens() {
-        f.reset();
-        tv::SetRenderer(nullptr);
-    }
-    std::string Shot(const std::string& name) {
-        const std::string path = (out / (name + ".png")).string();
-        fs::remove(path);
-        for (int i = 0; i < 2; ++i) f->rt->Render(platform.renderer());
-        EXPECT_TRUE(platform.renderer().Screenshot(path));
-        return path;
-    }
-};
-
-void ExpectPicture(const std::string& path) {
-    SCOPED_TRACE(path);
-    SDL_Surface* shot = IMG_Load(path.c_str());
-    ASSERT_NE(shot, nullptr);
-    SDL_Surface* px = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(shot);
-    ASSERT_NE(px, nullptr);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < px->h; y += 7)
-        for (int x = 0; x < px->w; x += 7)
-            colours.insert(static_cast<const uint32_t*>(px->pixels)[y * px->pitch / 4 + x] & 0xf0f0f0u);
-    SDL_FreeSurface(px);
-    EXPECT_GT(colours.size(), 100u);
-}
+using Screens = tvtest::Screens<crashtest::CrashFixture>;
+using tvtest::ExpectPicture;
 
 Json History() {
     Json h = Json::array();

@@ -24,6 +24,7 @@
 #include "platform/packages/package_store.h"
 #include "platform/render/sdl_platform.h"
 #include "platform/services.h"
+#include "support/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -170,15 +171,10 @@ TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackends
         EXPECT_TRUE(store.IsCurrent("dragon_tiger"));
 
         // The real backends find the game's picture and clip in the package.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         tv::SetPackageRootResolver([&](const std::string& key) { return store.InstalledRoot(key); });
         {
             tv::SdlPlatform platform;
-            tv::SdlPlatform::Options o;
-            o.headless = true;
-            o.assetDir = std::string(TAVORIN_BINARY_DIR) + "/assets";
-            ASSERT_TRUE(platform.Init(o));
+            ASSERT_TRUE(tvtest::InitHeadless(platform));
             tv::TextureId table = platform.renderer().LoadTexture(tv::PackageAsset("dragon_tiger", "table.svg"));
             ASSERT_NE(table, 0u);
             EXPECT_EQ(platform.renderer().TextureSize(table).x, 1280.f);

@@ -6,85 +6,19 @@
 // were produced and are not blank.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
 #include "games/roulette/rl_manager.h"
 #include "games/roulette/rl_spin_wheel.h"
-#include "platform/render/sdl_platform.h"
-#include "platform/services.h"
 #include "session/state.h"
 #include "unit/roulette/rl_fixture.h"
-
-namespace fs = std::filesystem;
+#include "support/screens.h"
 
 namespace {
 
 using rltest::Player;
 
-// The unit fixture's table, drawn by the real renderer.
-struct Screens {
-    tv::SdlPlatform platform;
-    std::unique_ptr<rltest::RLFixture> f;
-    fs::path out = fs::path(TAVORIN_BINARY_DIR) / "screenshots";
-
-    explicit Screens(rltest::Options table = {}) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        tv::SdlPlatform::Options o;
-        o.headless = true;
-        o.assetDir = fs::path(TAVORIN_BINARY_DIR) / "assets";
-        EXPECT_TRUE(platform.Init(o));
-        fs::create_directories(out);
-        f = std::make_unique<rltest::RLFixture>(table);
-        tv::SetRenderer(&platform.renderer());  // pictures the scene loads itself
-        tv::log::SetQuiet(true);
-    }
-    ~Screens() {
-        f.reset();
-        tv::SetRenderer(nullptr);
-    }
-
-    // Two frames so that pictures and text are in the caches, then the file.
-    std::string Shot(const std::string& name) {
-        const std::string path = (out / (name + ".png")).string();
-        fs::remove(path);
-        for (int i = 0; i < 2; ++i) f->rt->Render(platform.renderer());
-        EXPECT_TRUE(platform.renderer().Screenshot(path));
-        return path;
-    }
-};
-
-void ExpectPicture(const std::string& path) {
-    SCOPED_TRACE(path);
-    SDL_Surface* shot = IMG_Load(path.c_str());
-    ASSERT_NE(shot, nullptr);
-    SDL_Surface* px = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(shot);
-    ASSERT_NE(px, nullptr);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < px->h; y += 7)
-        for (int x = 0; x < px->w; x += 7)
-            colours.insert(static_cast<const uint32_t*>(px->pixels)[y * px->pitch / 4 + x] & 0xf0f0f0u);
-    SDL_FreeSurface(px);
-    EXPECT_GT(colours.size(), 100u);  // a table, not a blank or single-colour frame
-}
-
-Json Robots() {
-    Json r = Json::array();
-    const char* names[] = {"Aarav_07", "Priya Sharma", "Rohit88", "Sneha K", "Vikram Raj", "Ananya"};
-    const double wallets[] = {15230.5, 8800, 120450.75, 640, 99999, 3275.25};
-    for (int i = 0; i < 6; ++i) {
-        Json p = Player("r" + std::to_string(i), wallets[i], true, i * 3);
-        p["user_name"] = names[i];
-        r.push_back(p);
-    }
-    return r;
-}
+using Screens = tvtest::Screens<rltest::RLFixture>;
+using tvtest::ExpectPicture;
+using tvtest::Robots;
 
 TEST(RLScreens, BettingSpinResultPayoutAndPanels) {
     Screens s;

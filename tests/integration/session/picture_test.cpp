@@ -2,8 +2,6 @@
 // shows it in an image element.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "integration/net/net_dev_server.h"
 #include "platform/http/http.h"
 #include "platform/render/sdl_platform.h"
@@ -11,19 +9,15 @@
 #include "platform/services.h"
 #include "session/overlays.h"
 #include "session/state.h"
+#include "support/headless.h"
 
 namespace {
 
 TEST(PictureLoader, LoadsAServerPictureIntoAnImage) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     tv::SdlPlatform platform;
-    tv::SdlPlatform::Options opt;
-    opt.headless = true;
-    opt.assetDir = TAVORIN_BINARY_DIR "/assets";
-    ASSERT_TRUE(platform.Init(opt));
+    ASSERT_TRUE(tvtest::InitHeadless(platform));
     auto http = tv::MakeCurlHttp();
     tv::SetRenderer(&platform.renderer());
     tv::SetHttp(http.get());

@@ -5,18 +5,8 @@
 // they were produced and are not blank.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
-#include "platform/render/sdl_platform.h"
-#include "platform/services.h"
 #include "unit/slots/slot_fixture.h"
-
-namespace fs = std::filesystem;
+#include "support/screens.h"
 
 namespace {
 
@@ -24,51 +14,8 @@ using slottest::Best;
 using slottest::LineWin;
 using slottest::Result;
 
-// The unit fixture's machine, drawn by the real renderer.
-struct Screens {
-    tv::SdlPlatform platform;
-    std::unique_ptr<slottest::SlotFixture> f;
-    fs::path out = fs::path(TAVORIN_BINARY_DIR) / "screenshots";
-
-    Screens() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        tv::SdlPlatform::Options o;
-        o.headless = true;
-        o.assetDir = fs::path(TAVORIN_BINARY_DIR) / "assets";
-        EXPECT_TRUE(platform.Init(o));
-        fs::create_directories(out);
-        f = std::make_unique<slottest::SlotFixture>();
-        tv::SetRenderer(&platform.renderer());
-        tv::log::SetQuiet(true);
-    }
-    ~Screens() {
-        f.reset();
-        tv::SetRenderer(nullptr);
-    }
-    std::string Shot(const std::string& name) {
-        const std::string path = (out / (name + ".png")).string();
-        fs::remove(path);
-        for (int i = 0; i < 2; ++i) f->rt->Render(platform.renderer());
-        EXPECT_TRUE(platform.renderer().Screenshot(path));
-        return path;
-    }
-};
-
-void ExpectPicture(const std::string& path) {
-    SCOPED_TRACE(path);
-    SDL_Surface* shot = IMG_Load(path.c_str());
-    ASSERT_NE(shot, nullptr);
-    SDL_Surface* px = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(shot);
-    ASSERT_NE(px, nullptr);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < px->h; y += 7)
-        for (int x = 0; x < px->w; x += 7)
-            colours.insert(static_cast<const uint32_t*>(px->pixels)[y * px->pitch / 4 + x] & 0xf0f0f0u);
-    SDL_FreeSurface(px);
-    EXPECT_GT(colours.size(), 100u);
-}
+using Screens = tvtest::Screens<slottest::SlotFixture>;
+using tvtest::ExpectPicture;
 
 std::vector<std::string> Row(std::initializer_list<const char*> top, std::initializer_list<const char*> middle,
                              std::initializer_list<const char*> bottom) {
@@ -102,8 +49,8 @@ TEST(SlotScreens, IdleSpinningLineWinBannersAndPopUps) {
     // Lines 3 and 7 win: four lemons (with a wild) along the bottom, three on the line that rises from it.
     const auto lineWin = Row({"cherry", "bell", "bar", "orange", "grapes"}, {"grapes", "bar", "lemon", "bell", "seven"},
                              {"lemon", "lemon", "wild", "lemon", "watermelon"});
-    f.Res("SLOT_STOP_SPIN",
-          Result(lineWin, Json::array({LineWin(3, 4, "lemon", "200.00", 200), LineWin(7, 3, "lemon", "60.00", 60)})));
+    f.Event("SLOT_STOP_SPIN",
+            Result(lineWin, Json::array({LineWin(3, 4, "lemon", "200.00", 200), LineWin(7, 3, "lemon", "60.00", 60)})));
     f.Advance(0.62);
     shots.push_back(s.Shot("slots_spinning"));
     f.Advance(1.33);  // 1.95 s: the lines lit, the banner not yet
@@ -115,11 +62,11 @@ TEST(SlotScreens, IdleSpinningLineWinBannersAndPopUps) {
     // Five sevens: a big win and the jackpot.
     const auto sevens = Row({"bell", "cherry", "lemon", "grapes", "bar"}, {"seven", "seven", "seven", "seven", "seven"},
                             {"orange", "bar", "wild", "cherry", "bell"});
-    f.Res("SLOT_STOP_SPIN", Result(sevens,
-                                   Json::array({LineWin(1, 5, "seven", "1,000,000.00", 1000000),
-                                                LineWin(0, 5, "seven", "JACKPOT 25,005.00", 25005)}),
-                                   Best(true, false, true)));
-    f.Res("SLOT_JACKPOT_AMOUNT_UPDATE", {{"collected_jackpot_amount", "50,000.00"}});
+    f.Event("SLOT_STOP_SPIN", Result(sevens,
+                                     Json::array({LineWin(1, 5, "seven", "1,000,000.00", 1000000),
+                                                  LineWin(0, 5, "seven", "JACKPOT 25,005.00", 25005)}),
+                                     Best(true, false, true)));
+    f.Event("SLOT_JACKPOT_AMOUNT_UPDATE", {{"collected_jackpot_amount", "50,000.00"}});
     f.Advance(2.9);
     shots.push_back(s.Shot("slots_big_win"));
     f.Advance(2.6);
@@ -130,7 +77,7 @@ TEST(SlotScreens, IdleSpinningLineWinBannersAndPopUps) {
             {"orange", "bar", "scatter", "cherry", "bell"});
     Json free = Result(scatters, Json::array({LineWin(0, 3, "scatter", "360.00", 360)}), Best(false, true, false));
     free["free_spin_data"] = {{"free_spin_count", 10}};
-    f.Res("SLOT_STOP_SPIN", free);
+    f.Event("SLOT_STOP_SPIN", free);
     f.Advance(2.8);
     shots.push_back(s.Shot("slots_free_spins"));
     f.Advance(3.0);
@@ -141,7 +88,7 @@ TEST(SlotScreens, IdleSpinningLineWinBannersAndPopUps) {
     f.Tap(f.N("BTN_AutoSpin_Stop"));
 
     f.Tap(f.N("OPEN_History"));
-    f.Res("SLOT_NEW_LUCKY_USERS", {{"user_list", Lucky()}});
+    f.Event("SLOT_NEW_LUCKY_USERS", {{"user_list", Lucky()}});
     f.Advance(0.5);
     shots.push_back(s.Shot("slots_lucky_players"));
     f.Tap(f.N("CLOSE_History"));

@@ -1,11 +1,7 @@
 #pragma once
-// The Crash scene on the fake platform and the hand-advanced clock, fed by
-// the real dispatcher, with a connection on a fake socket that records what
-// the game sends.
-#include <filesystem>
-#include <memory>
+// The Crash scene on the fake platform and the hand-advanced clock, with the
+// session objects it talks to (tvtest::GameFixture).
 #include <string>
-#include <vector>
 
 #include "games/crash/crash_controller.h"
 #include "games/crash/crash_layout.h"
@@ -13,14 +9,8 @@
 #include "games/crash/crash_module.h"
 #include "games/table/hub.h"
 #include "platform/scene/scene_manager.h"
-#include "session/modules.h"
 #include "session/overlays.h"
-#include "session/session.h"
-#include "session/socket_event_manager.h"
-#include "session/socket_event_receiver.h"
-#include "session/socket_handler.h"
-#include "session/state.h"
-#include "support/fixture.h"
+#include "support/game_fixture.h"
 #include "ui/labels.h"
 #include "unit/packages/source_package.h"
 
@@ -32,54 +22,18 @@ struct Options {
     double wallet = 10000;
 };
 
-inline std::string SourceAssets() {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "assets").lexically_normal().string();
-}
-
-struct CrashFixture : tvtest::Fixture {
+struct CrashFixture : tvtest::GameFixture {
     pkgtest::SourcePackage package{{}, "crash"};
 
-    explicit CrashFixture(Options o = {}) {
-        tablekit::Random().seed(20240611);
-        labels::SetAssetDir(SourceAssets());
-        if (o.storeSwitches) {
-            prefs.SetInt(prefkey::Music, 1);
-            prefs.SetInt(prefkey::Sound, 1);
-        }
-        prefs.SetInt(prefkey::LNG, o.language);
-        tv::Node* persistent = rt->scenes.Persistent();
-        overlays::Build(*persistent);
-        tv::Node* s = persistent->Add("Session");
-        gs = s->AddBehaviour<GS>();
-        gs->_userData.Id = "me";
+    explicit CrashFixture(Options o = {})
+        : GameFixture({.storeSwitches = o.storeSwitches, .language = o.language}), wallet(o.wallet) {
         gs->_userData.Name = "Guest100001";
         gs->_userData.Chips = o.wallet;
-        s->AddBehaviour<Config>(ServerType::Local, ConnectionType::WebSocket, "1.5");
-        handler = s->AddBehaviour<SocketHandler>();
-        auto fake = std::make_unique<tvtest::FakeSocket>();
-        sock = fake.get();
-        handler->socket = std::move(fake);
-        modules::Add(crash::Module());
-        receiver = s->AddBehaviour<SocketEventReceiver>();
-        rt->scenes.Register(2, "Dashboard", [](tv::Node&) {});
-        session::RegisterScenes(rt->scenes);
-        rt->scenes.Load("Crash");
-        Frame();
-        wallet = o.wallet;
+        Open(crash::Module());
     }
-    ~CrashFixture() override { labels::SetAssetDir("assets"); }
 
     CrashController& C() { return *CrashController::Instance; }
 
-    // A server event as it arrives on "res".
-    void Event(const std::string& en, Json data, bool err = false, const std::string& msg = "") {
-        Json env = Json::object();
-        env["en"] = en;
-        env["data"] = std::move(data);
-        env["err"] = err;
-        env["msg"] = msg;
-        receiver->ReceiveData(env);
-    }
     // Joins during the set-up of a round (nothing running yet).
     void Join(Json extra = Json::object()) {
         Json d = {{"game_id", "R1"},
@@ -105,21 +59,6 @@ struct CrashFixture : tvtest::Fixture {
     }
     void Tap(const std::string& path) { tvtest::Fixture::Tap(N(path)); }
 
-    tv::Node* N(const std::string& path) { return rt->scenes.Find(path); }
-    std::string Text(const std::string& path) {
-        tv::Node* n = N(path);
-        return n && n->text ? n->text->text : std::string("<no label " + path + ">");
-    }
-    bool Shown(const std::string& path) {
-        tv::Node* n = N(path);
-        return n && n->ActiveInHierarchy() && n->IsOpen();
-    }
-    std::vector<Json> Sent(const std::string& en) const {
-        std::vector<Json> out;
-        for (auto& [event, payload] : sock->emitted)
-            if (event == "req" && payload.value("en", "") == en) out.push_back(payload);
-        return out;
-    }
     std::string ToastHeader() {
         return CommenMSG::Inst && CommenMSG::Inst->txtHeader ? CommenMSG::Inst->txtHeader->Txt().text : "";
     }
@@ -129,11 +68,6 @@ struct CrashFixture : tvtest::Fixture {
     // The panel's own toast, while it shows.
     std::string PanelToast() { return Shown("toastRect") ? Text("toastText") : ""; }
 
-    SocketEventManager requests;
-    GS* gs = nullptr;
-    SocketHandler* handler = nullptr;
-    SocketEventReceiver* receiver = nullptr;
-    tvtest::FakeSocket* sock = nullptr;
     double wallet = 10000;
 };
 

@@ -13,7 +13,7 @@
 #include "session/overlays.h"
 #include "session/socket_handler.h"
 #include "session/state.h"
-#include "support/fixture.h"
+#include "support/game_fixture.h"
 
 namespace kittest {
 
@@ -41,25 +41,12 @@ struct Options {
     gamekit::SoundPolicy audio{"KitSound", true};
 };
 
-struct KitFixture : tvtest::Fixture {
+struct KitFixture : tvtest::GameFixture {
     // `build` fills the scene's root after the sound manager is made.
-    explicit KitFixture(std::function<void(tv::Node&)> build, Options o = {}) {
+    explicit KitFixture(std::function<void(tv::Node&)> build, Options o = {})
+        : GameFixture({.music = o.music, .sound = o.sound, .storeSwitches = o.storeSwitches}) {
         tablekit::Random().seed(7);
         TestHub::Clear();
-        if (o.storeSwitches) {
-            prefs.SetInt(prefkey::Music, o.music ? 1 : 0);
-            prefs.SetInt(prefkey::Sound, o.sound ? 1 : 0);
-        }
-        tv::Node* persistent = rt->scenes.Persistent();
-        overlays::Build(*persistent);
-        tv::Node* s = persistent->Add("Session");
-        gs = s->AddBehaviour<GS>();
-        gs->_userData.Id = "me";
-        s->AddBehaviour<Config>(ServerType::Local, ConnectionType::WebSocket, "1.5");
-        auto* handler = s->AddBehaviour<SocketHandler>();
-        auto fake = std::make_unique<tvtest::FakeSocket>();
-        sock = fake.get();
-        handler->socket = std::move(fake);
         rt->scenes.Register(2, "Dashboard", [](tv::Node&) {});
         rt->scenes.Register(9, "KitTable", [this, build, o](tv::Node& root) {
             tv::Node* n = root.Add("Sound");
@@ -75,7 +62,7 @@ struct KitFixture : tvtest::Fixture {
         Frame();
     }
 
-    tv::Node* N(const std::string& path) { return rt->scenes.Find(path); }
+    // Every request's event name, in order.
     std::vector<std::string> Sent() const {
         std::vector<std::string> out;
         for (auto& [event, payload] : sock->emitted)
@@ -83,8 +70,6 @@ struct KitFixture : tvtest::Fixture {
         return out;
     }
 
-    GS* gs = nullptr;
-    tvtest::FakeSocket* sock = nullptr;
     gamekit::SoundManager* sound = nullptr;
 };
 

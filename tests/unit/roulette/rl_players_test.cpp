@@ -162,10 +162,10 @@ TEST(RLLeave, YesClicksEmptiesTheHubSendsTheCloseAndGoesToTheLobbyWithTheMusicOn
 TEST(RLLeave, ARefusedCloseIsShownAndARefusedBetToo) {
     RLFixture f;
     f.Join("game_timer_start", 15);
-    f.Event("ROULETTE_PLACE_BET", Json::object(), true);
+    f.Event("ROULETTE_PLACE_BET", Json::object(), true, "refused");
     f.Frame();
     EXPECT_NE(f.Text("CommenMSG/txtHeader").find("PLACE BET ERROR"), std::string::npos);
-    f.Event("ROULETTE_CLOSE_GAME", Json::object(), true);
+    f.Event("ROULETTE_CLOSE_GAME", Json::object(), true, "refused");
     f.Frame();
     EXPECT_NE(f.Text("CommenMSG/txtHeader").find("GAME LEAVE ERROR"), std::string::npos);
     EXPECT_EQ(tv::Scenes().ActiveName(), "Roulette");

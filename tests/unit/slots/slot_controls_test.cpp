@@ -147,8 +147,9 @@ TEST(SlotLines, LinesThreeAndSevenAreLitAndPulseTheRestDimmed) {
     const std::vector<std::string> cells = {"cherry", "bell",  "orange", "bar",   "bar",    //
                                             "grapes", "seven", "bar",    "bell",  "seven",  //
                                             "lemon",  "wild",  "lemon",  "lemon", "cherry"};
-    f.Res("SLOT_STOP_SPIN",
-          Result(cells, Json::array({LineWin(3, 4, "lemon", "200.00", 200), LineWin(7, 5, "bar", "5,000.00", 5000)})));
+    f.Event(
+        "SLOT_STOP_SPIN",
+        Result(cells, Json::array({LineWin(3, 4, "lemon", "200.00", 200), LineWin(7, 5, "bar", "5,000.00", 5000)})));
     f.Advance(1.95);
     std::vector<bool> want(9, false);
     want[2] = want[6] = true;
@@ -193,7 +194,7 @@ TEST(SlotLines, LinesThreeAndSevenAreLitAndPulseTheRestDimmed) {
     for (int cell : {0, 1, 2, 5, 6, 8, 9, 14}) EXPECT_LT(tint(cell).r, 0.5f) << cell;
     // The next result's sequence starts by putting it all out.
     f.Advance(3.5);
-    f.Res("SLOT_STOP_SPIN", Result(Cells()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells()));
     EXPECT_EQ(Indicators(), std::vector<bool>(9, false));
     EXPECT_FALSE(lit->Img().enabled);
     EXPECT_EQ(lit->Img().color, tv::kWhite);
@@ -204,10 +205,10 @@ TEST(SlotLines, LinesThreeAndSevenAreLitAndPulseTheRestDimmed) {
 TEST(SlotLines, LinesOutsideOneToNineAndUnknownItemsLightNothing) {
     SlotFixture f;
     f.Join();
-    f.Res("SLOT_STOP_SPIN",
-          Result(Cells(), Json::array({LineWin(0, 3, "scatter", "36.00", 36), LineWin(12, 3, "bell", "1.00", 1),
-                                       LineWin(-1, 3, "bell", "1.00", 1), LineWin(4, 3, "unicorn", "1.00", 1),
-                                       LineWin(5, 0, "bell", "1.00", 1)})));
+    f.Event("SLOT_STOP_SPIN",
+            Result(Cells(), Json::array({LineWin(0, 3, "scatter", "36.00", 36), LineWin(12, 3, "bell", "1.00", 1),
+                                         LineWin(-1, 3, "bell", "1.00", 1), LineWin(4, 3, "unicorn", "1.00", 1),
+                                         LineWin(5, 0, "bell", "1.00", 1)})));
     f.Advance(1.95);
     EXPECT_EQ(Indicators(), std::vector<bool>({false, false, false, true, true, false, false, false, false}));
     for (auto& line : Slot_UI_Manager::Inst->Line_Glow_LIST)
@@ -222,15 +223,15 @@ TEST(SlotDisplays, JoiningJackpotLuckyPlayerAndWallet) {
     EXPECT_EQ(f.Text("Txt_LuckyPlayerName"), "Priya Sharma");
     EXPECT_EQ(f.Text("Txt_UserName"), "Me");
     EXPECT_EQ(f.Text("TxtChips"), "10,000.00");
-    f.Res("SLOT_JACKPOT_AMOUNT_UPDATE", {{"collected_jackpot_amount", "52,345.60"}});
+    f.Event("SLOT_JACKPOT_AMOUNT_UPDATE", {{"collected_jackpot_amount", "52,345.60"}});
     EXPECT_EQ(f.Text("Txt_Jackpot"), "52,345.60");
-    f.Res("SLOT_LUCKY_PLAYER", {{"user_name", "Kabir Singh"}});
+    f.Event("SLOT_LUCKY_PLAYER", {{"user_name", "Kabir Singh"}});
     EXPECT_EQ(f.Text("Txt_LuckyPlayerName"), "Kabir Singh");
-    f.Res("UPDATED_WALLET", {{"chips", "1000"}, {"total_wallet", "1234567.5"}});
+    f.Event("UPDATED_WALLET", {{"chips", "1000"}, {"total_wallet", "1234567.5"}});
     EXPECT_EQ(f.Text("TxtChips"), "1,234,567.50");
     EXPECT_DOUBLE_EQ(f.gs->_userData.Chips, 1234567.5);
     // Without a total the wallet shown stays.
-    f.Res("UPDATED_WALLET", {{"chips", "5"}});
+    f.Event("UPDATED_WALLET", {{"chips", "5"}});
     EXPECT_EQ(f.Text("TxtChips"), "1,234,567.50");
 }
 

@@ -70,18 +70,18 @@ TEST(SlotSpinControl, TheLockHoldsUntilTheResultHasPlayedAndARefusalGivesItBack)
     ASSERT_EQ(f.Sent("SLOT_START_SPIN").size(), 1u);
 
     // The server refuses it: the lock goes, the next tap spins.
-    f.Res("SLOT_START_SPIN", Json::object(), true, "Insufficient balance");
+    f.Event("SLOT_START_SPIN", Json::object(), true, "Insufficient balance");
     f.Press(spin, 0.1);
     ASSERT_EQ(f.Sent("SLOT_START_SPIN").size(), 2u);
     // The same with the refusal told on "SLOT_PLACE_BET", which also shows why.
-    f.Res("SLOT_PLACE_BET", Json::object(), true, "Insufficient balance");
+    f.Event("SLOT_PLACE_BET", Json::object(), true, "Insufficient balance");
     EXPECT_EQ(CommenMSG::Inst->txtHeader->Txt().text, "PLACE BET ERROR");
     EXPECT_EQ(CommenMSG::Inst->txtMsg->Txt().text, "Insufficient balance");
     f.Press(spin, 0.1);
     ASSERT_EQ(f.Sent("SLOT_START_SPIN").size(), 3u);
 
     // A result: the lock stays through the sequence and the gate shuts out every press.
-    f.Res("SLOT_STOP_SPIN", Result(Cells()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells()));
     f.Press(spin, 0.1);
     f.Advance(1.0);
     f.Press(spin, 0.1);
@@ -99,7 +99,7 @@ TEST(SlotSpinControl, StopEndsTheAutomaticRunAndARefusalEndsItToo) {
     f.Press(f.N("BTN_SPIN"), 1.2);
     ASSERT_TRUE(f.N("BTN_AutoSpin_Stop")->active());
     // Results keep arriving; the stop control takes no hold of its own.
-    f.Res("SLOT_STOP_SPIN", Result(Cells()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells()));
     f.Advance(2.2);
     f.Tap(f.N("BTN_AutoSpin_Stop"));
     EXPECT_EQ(f.Sent("SLOT_STOP_SPIN").size(), 1u);
@@ -107,13 +107,13 @@ TEST(SlotSpinControl, StopEndsTheAutomaticRunAndARefusalEndsItToo) {
     EXPECT_FALSE(f.N("BTN_AutoSpin_Stop")->active());
     EXPECT_EQ(f.Sent("SLOT_START_SPIN").size(), 1u) << "the stop's release is no tap on the spin control";
     // The server's answer to the stop starts nothing.
-    f.Res("SLOT_STOP_SPIN", {{"done", true}});
+    f.Event("SLOT_STOP_SPIN", {{"done", true}});
     EXPECT_TRUE(Slot_Manager::Inst->CLICK_ACTION);
 
     // Another run, cut short by the wallet: the spin control comes back.
     f.Press(f.N("BTN_SPIN"), 1.2);
     ASSERT_TRUE(f.N("BTN_AutoSpin_Stop")->active());
-    f.Res("SLOT_START_SPIN", Json::object(), true, "Insufficient balance");
+    f.Event("SLOT_START_SPIN", Json::object(), true, "Insufficient balance");
     EXPECT_TRUE(f.N("BTN_SPIN")->active());
     EXPECT_FALSE(f.N("BTN_AutoSpin_Stop")->active());
 }
@@ -125,7 +125,7 @@ TEST(SlotResultSequence, ReelsStartInTurnSymbolsLandAndTheGateReopensAtTheBanner
     for (tv::Node* reel : Slot_Manager::Inst->All_Slot_Animator) starts.push_back(f.CountState(reel, "SlotAnim"));
     const std::string before = f.Cell(0);
     auto cells = Cells("scatter");
-    f.Res("SLOT_STOP_SPIN", Result(cells));
+    f.Event("SLOT_STOP_SPIN", Result(cells));
     EXPECT_FALSE(Slot_Manager::Inst->CLICK_ACTION);
     EXPECT_EQ(Slot_SoundManager::Inst->SFXAudio->lastPlayed, "slot_sfx_1");
     // Reel k starts at 0.18 k s.
@@ -164,13 +164,13 @@ TEST(SlotResultSequence, TheSpinnerSetsTakeTurnsAndDoneStartsNothing) {
     int* second = f.CountState(Slot_Manager::Inst->All_Slot_Animator_2[0], "SlotAnim");
     int* first = f.CountState(Slot_Manager::Inst->All_Slot_Animator[0], "SlotAnim");
     EXPECT_EQ(Slot_Spin_Handler::Inst->Last_Spiner, 1);
-    f.Res("SLOT_STOP_SPIN", Result(Cells()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells()));
     f.Advance(2.1);
     // Set 1's last reel has landed: set 2 shows now.
     EXPECT_EQ(Slot_Spin_Handler::Inst->Last_Spiner, 2);
     EXPECT_TRUE(f.N("Anim_Second_OBJ")->IsOpen());
     EXPECT_FALSE(f.N("Anim_First_OBJ")->IsOpen());
-    f.Res("SLOT_STOP_SPIN", Result(Cells()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells()));
     EXPECT_EQ(*second, 1);
     EXPECT_EQ(*first, 1);
     f.Advance(2.1);
@@ -178,7 +178,7 @@ TEST(SlotResultSequence, TheSpinnerSetsTakeTurnsAndDoneStartsNothing) {
 
     // "done", whatever its value, is the end of an automatic run.
     for (Json done : {Json(true), Json(nullptr), Json("x")}) {
-        f.Res("SLOT_STOP_SPIN", {{"done", done}});
+        f.Event("SLOT_STOP_SPIN", {{"done", done}});
         EXPECT_TRUE(Slot_Manager::Inst->CLICK_ACTION);
     }
     EXPECT_EQ(*first, 1);
@@ -190,7 +190,7 @@ TEST(SlotResultSequence, AStripBlursAtFullSpeedAndLandsOnItsResultSharp) {
     tv::Node* reel = Slot_Manager::Inst->All_Slot_Animator[2];
     auto* motion = reel->GetBehaviour<Slot_Reel>();
     tv::Node* topCell = motion->rows[motion->rows.size() - 3];
-    f.Res("SLOT_STOP_SPIN", Result(Cells()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells()));
     f.Advance(0.45);  // reel 3 started at 0.36 s
     EXPECT_TRUE(motion->Spinning());
     EXPECT_NE(topCell->Img().sprite.find("slots/blur/"), std::string::npos);
@@ -210,7 +210,7 @@ TEST(SlotResultSequence, ASymbolWithoutAPictureLeavesItsCellAndSequencesEndWithT
     const std::string before = f.Cell(4);
     auto cells = Cells();
     cells[4] = "unicorn";
-    f.Res("SLOT_STOP_SPIN", Result(cells, Json::array({LineWin(1, 3, "seven", "300.00", 300)})));
+    f.Event("SLOT_STOP_SPIN", Result(cells, Json::array({LineWin(1, 3, "seven", "300.00", 300)})));
     f.Advance(1.95);  // every reel has landed
     EXPECT_EQ(f.Cell(4), before);
     EXPECT_EQ(f.Cell(5), "slots/seven.svg");

@@ -72,7 +72,7 @@ TEST(SlotBanner, KindsInTheirOrderWithTitleCoinsAndSound) {
         }
         tv::Node* title = Slot_BigWin::Inst->IMG_Big_Win_Jackpot;
         const std::string titleBefore = title->Img().sprite;
-        f.Res("SLOT_STOP_SPIN", WithFreeSpins(Result(Cells(), TwoLines(), c.best), 10));
+        f.Event("SLOT_STOP_SPIN", WithFreeSpins(Result(Cells(), TwoLines(), c.best), 10));
         f.Advance(2.05);
         tv::Node* banner = f.N("Slot_BigWin");
         f.Advance(0.35);
@@ -108,7 +108,7 @@ TEST(SlotBanner, KindsInTheirOrderWithTitleCoinsAndSound) {
 TEST(SlotBanner, NoLinesNoBannerWhateverTheFlagsAndTheTotalGrows) {
     SlotFixture f;
     f.Join();
-    f.Res("SLOT_STOP_SPIN", Result(Cells(), Json::array(), Best(false, false, true)));
+    f.Event("SLOT_STOP_SPIN", Result(Cells(), Json::array(), Best(false, false, true)));
     f.Advance(2.05);
     EXPECT_TRUE(Slot_Manager::Inst->CLICK_ACTION);
     EXPECT_FALSE(f.N("Slot_BigWin")->IsOpen());
@@ -118,12 +118,12 @@ TEST(SlotBanner, NoLinesNoBannerWhateverTheFlagsAndTheTotalGrows) {
     // More winning lines than the banner has entries: the first five show, all count.
     Json seven = Json::array();
     for (int line = 1; line <= 7; ++line) seven.push_back(LineWin(line, 3, "cherry", "0.10", 0.1));
-    f.Res("SLOT_STOP_SPIN", Result(Cells(), seven));
+    f.Event("SLOT_STOP_SPIN", Result(Cells(), seven));
     f.Advance(2.4);
     for (auto* item : Slot_BigWin::Inst->BigList_Items) EXPECT_TRUE(item->node->IsOpen());
     EXPECT_EQ(f.Text("Txt_Total_Won"), "0.70");
     f.Advance(3.0);
-    f.Res("SLOT_STOP_SPIN", Result(Cells(), TwoLines()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells(), TwoLines()));
     f.Advance(2.1);
     EXPECT_EQ(f.Text("Txt_Total_Won"), "1,801.20");
     EXPECT_DOUBLE_EQ(Slot_Manager::Inst->TotalWon_Chips, 0.7 + 300 + 1500.5);
@@ -132,16 +132,16 @@ TEST(SlotBanner, NoLinesNoBannerWhateverTheFlagsAndTheTotalGrows) {
 TEST(SlotFreeSpins, ThePopUpStaysThroughSpinsWithoutWinsUntilAnOrdinaryWin) {
     SlotFixture f;
     f.Join();
-    f.Res("SLOT_STOP_SPIN", WithFreeSpins(Result(Cells(), TwoLines(), Best(false, true, false)), 10));
+    f.Event("SLOT_STOP_SPIN", WithFreeSpins(Result(Cells(), TwoLines(), Best(false, true, false)), 10));
     f.Advance(5.5);
     ASSERT_TRUE(f.N("Slot_FreeSpin")->IsOpen());
     EXPECT_EQ(f.Text("Txt_FreeSpin_Count"), "10");
     for (int i = 0; i < 3; ++i) {
-        f.Res("SLOT_STOP_SPIN", Result(Cells()));
+        f.Event("SLOT_STOP_SPIN", Result(Cells()));
         f.Advance(2.3);
         EXPECT_TRUE(f.N("Slot_FreeSpin")->IsOpen()) << "spin " << i;
     }
-    f.Res("SLOT_STOP_SPIN", Result(Cells(), TwoLines()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells(), TwoLines()));
     f.Advance(2.1);
     EXPECT_FALSE(f.N("Slot_FreeSpin")->IsOpen());
 }
@@ -166,7 +166,7 @@ TEST(SlotLuckyPlayers, TabsAskAgainAndRowsWearCrownsOnTheFirstThree) {
     EXPECT_EQ(f.N("lbl_History")->Txt().color, Slot_LuckyPlayer::kOther);
     f.Advance(0.4);
     EXPECT_TRUE(f.N("Slot_LuckyPlayer")->IsOpen());
-    f.Res("SLOT_NEW_LUCKY_USERS", {{"user_list", Users(5)}});
+    f.Event("SLOT_NEW_LUCKY_USERS", {{"user_list", Users(5)}});
     const auto& rows = Slot_LuckyPlayer::Inst->CellList();
     ASSERT_EQ(rows.size(), 5u);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -187,10 +187,10 @@ TEST(SlotLuckyPlayers, TabsAskAgainAndRowsWearCrownsOnTheFirstThree) {
     EXPECT_EQ(f.N("lbl_New")->Txt().color, Slot_LuckyPlayer::kOther);
     EXPECT_EQ(f.N("lbl_History")->Txt().color, Slot_LuckyPlayer::kChosen);
     // A refused list is told and leaves the rows; a new one replaces them.
-    f.Res("SLOT_LUCKY_USERS_HISTORY", {{"user_list", Users(2)}}, true, "Try again later");
+    f.Event("SLOT_LUCKY_USERS_HISTORY", {{"user_list", Users(2)}}, true, "Try again later");
     EXPECT_EQ(CommenMSG::Inst->txtHeader->Txt().text, "LUCKY USERS HISTORY");
     EXPECT_EQ(Slot_LuckyPlayer::Inst->CellList().size(), 5u);
-    f.Res("SLOT_LUCKY_USERS_HISTORY", {{"user_list", Users(2)}});
+    f.Event("SLOT_LUCKY_USERS_HISTORY", {{"user_list", Users(2)}});
     f.Frame();
     EXPECT_EQ(Slot_LuckyPlayer::Inst->CellList().size(), 2u);
     f.Tap(f.N("CLOSE_History"));
@@ -275,7 +275,7 @@ TEST(SlotServerData, MalformedDataForEveryEventLeavesTheMachineWorking) {
     // Still a working machine.
     f.Tap(f.N("BTN_SPIN"));
     ASSERT_EQ(f.Sent("SLOT_START_SPIN").size(), 1u);
-    f.Res("SLOT_STOP_SPIN", Result(Cells("wild"), TwoLines()));
+    f.Event("SLOT_STOP_SPIN", Result(Cells("wild"), TwoLines()));
     f.Advance(2.1);
     EXPECT_EQ(f.Cell(0), "slots/wild.svg");
     EXPECT_EQ(f.Text("Txt_Total_Won"), "1,800.50");
