@@ -3,28 +3,11 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
-const path = require('node:path');
-const Database = require('better-sqlite3');
-const { startServer, connect, device } = require('./helpers');
+const { startServer, connect, device, login, admin, walletInDb } = require('./helpers');
 const crash = require('../lib/games/crash');
 
-async function login(server, deviceId) {
-  const c = await connect(server.url);
-  c.send('PLAY_AS_GUEST', device(deviceId));
-  const launch = await c.next('AppLunchDetails');
-  assert.equal(launch.err, false);
-  return { c, user: launch.data };
-}
-
-function walletInDb(server, recordId) {
-  const db = new Database(path.join(server.data, 'accounts.sqlite'), { readonly: true, fileMustExist: true });
-  try {
-    const row = db.prepare('SELECT chips, bonus_chips FROM accounts WHERE record_id = ?').get(recordId);
-    return Math.round((row.chips + row.bonus_chips) * 100) / 100;
-  } finally {
-    db.close();
-  }
-}
+/** The wallet in the database, to the cent. */
+const walletCents = (server, recordId) => Math.round(walletInDb(server, recordId) * 100) / 100;
 
 /** The next "res" with this "en" that `pred` accepts; the others of that name are passed over. */
 async function nextWhere(c, en, pred, timeoutMs = 8000) {
@@ -34,9 +17,6 @@ async function nextWhere(c, en, pred, timeoutMs = 8000) {
     if (pred(e.data)) return e;
   }
 }
-
-const admin = (server, p, body) =>
-  fetch(`${server.url}/admin/${p}`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
 
 test('crash rules', async (t) => {
   await t.test('the crash point is a function of the seed, committed to by its hash', () => {
@@ -196,7 +176,7 @@ test('crash table', { concurrency: true }, async (t) => {
       assert.equal(crashed.crash_reward, 2);
       assert.equal(crashed.last_win_cards[0], `2.00|${info.game_id}`);
       assert.equal((await cashOut(a, 1)).msg, 'The rocket has already crashed');
-      assert.equal(walletInDb(server, user._id), 10010);
+      assert.equal(walletCents(server, user._id), 10010);
     });
 
     await t.test('a bet left in at a 1.00x crash is lost', async () => {
@@ -205,7 +185,7 @@ test('crash table', { concurrency: true }, async (t) => {
       await a.next('CRASH_PLAN_START', 6000);
       const crashed = (await a.next('CRASH_PLAN_CRASH', 2000)).data;
       assert.equal(crashed.crash_reward, 1);
-      assert.equal(walletInDb(server, user._id), 9960);
+      assert.equal(walletCents(server, user._id), 9960);
     });
 
     await t.test('an automatic bet is cashed out at its target and its profit stop ends the run', async () => {
@@ -221,7 +201,7 @@ test('crash table', { concurrency: true }, async (t) => {
       });
       assert.deepEqual((await nextWhere(b, 'CRASH_USER_CASH_OUT', (d) => d.name === user.user_name)).data, { name: user.user_name, crash_reward: 1.5 });
       await a.next('CRASH_PLAN_CRASH', 6000);
-      assert.equal(walletInDb(server, user._id), 10060);
+      assert.equal(walletCents(server, user._id), 10060);
     });
 
     await t.test('a new automatic run stops on its loss, told by CRASH_AUTO_REMOVE; the join tells the settings', async () => {
@@ -229,7 +209,7 @@ test('crash table', { concurrency: true }, async (t) => {
       assert.equal((await cashIn(a, { amount: 150, flee_condition: 2, profit_on_stop: 0, loss_on_stop: 1, mode: 'auto' })).err, false);
       const removed = (await a.next('CRASH_AUTO_REMOVE', 8000)).data.crash_config;
       assert.deepEqual([removed.mode, removed.auto_remove, removed.profit_loss_amount, removed.bet_amount], ['auto', true, 100.6, 150]);
-      assert.equal(walletInDb(server, user._id), 9910);
+      assert.equal(walletCents(server, user._id), 9910);
       a.send('CRASH_GAME_INFO', '');
       const again = (await a.next('CRASH_GAME_INFO')).data;
       assert.deepEqual(again.user_info.crash_config, removed);
@@ -284,7 +264,7 @@ test('crash table', { concurrency: true }, async (t) => {
     assert.equal((await back.next('AppLunchDetails')).data.total_wallet, 10180);
     assert.deepEqual((await back.next('UPDATED_WALLET')).data.recovered,
       [{ game_type: 'crash_game', game_id: gameId, kind: 'settle', amount: 300, bet: 120 }]);
-    assert.equal(walletInDb(second, user._id), 10180);
+    assert.equal(walletCents(second, user._id), 10180);
   });
 
   await Promise.all([flights, fair, restart]);

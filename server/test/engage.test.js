@@ -2,24 +2,11 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, connect, device } = require('./helpers');
+const { startServer, device, login, ask } = require('./helpers');
 const spinner = require('../lib/lobby/spinner');
 const vip = require('../lib/lobby/vip');
 const refer = require('../lib/lobby/refer');
 const { dayKey, weekKey, plainRupees } = require('../lib/lobby/engage_store');
-
-async function login(server, deviceId) {
-  const c = await connect(server.url);
-  c.send('PLAY_AS_GUEST', device(deviceId));
-  const launch = await c.next('AppLunchDetails');
-  assert.equal(launch.err, false, launch.msg);
-  return { c, user: launch.data };
-}
-
-async function ask(c, en, data) {
-  c.send(en, data);
-  return c.next(en);
-}
 
 async function admin(server, path, body) {
   const res = await fetch(`${server.url}${path}`, { method: 'POST', body: JSON.stringify(body) });

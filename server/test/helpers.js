@@ -4,6 +4,8 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const assert = require('node:assert/strict');
+const Database = require('better-sqlite3');
 const { io } = require('socket.io-client');
 
 const SERVER = path.join(__dirname, '..', 'index.js');
@@ -98,4 +100,35 @@ function device(id) {
   return { device_type: 'android', device_id: id, android_version: 'Pixel 7 (Handset)', app_version: 1.5 };
 }
 
-module.exports = { startServer, connect, device };
+/** A guest signed in on a new connection: the connection, the account and the launch answer's data. */
+async function login(server, deviceId) {
+  const c = await connect(server.url);
+  c.send('PLAY_AS_GUEST', device(deviceId));
+  const launch = await c.next('AppLunchDetails');
+  assert.equal(launch.err, false, launch.msg);
+  return { c, user: launch.data, launch: launch.data };
+}
+
+/** A request and its answer of the same name. */
+async function ask(c, en, data) {
+  c.send(en, data);
+  return c.next(en);
+}
+
+/** POST of a JSON body to an admin control (`p` below /admin/); the fetch response. */
+function admin(server, p, body) {
+  return fetch(`${server.url}/admin/${p}`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+}
+
+/** The account's chips and bonus chips as the database holds them. */
+function walletInDb(server, recordId) {
+  const db = new Database(path.join(server.data, 'accounts.sqlite'), { readonly: true, fileMustExist: true });
+  try {
+    const row = db.prepare('SELECT chips, bonus_chips FROM accounts WHERE record_id = ?').get(recordId);
+    return row.chips + row.bonus_chips;
+  } finally {
+    db.close();
+  }
+}
+
+module.exports = { startServer, connect, device, login, ask, admin, walletInDb };

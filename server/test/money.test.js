@@ -6,24 +6,11 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { startServer, connect, device } = require('./helpers');
+const { startServer, login, ask } = require('./helpers');
 const { parseAmount, paiseText } = require('../lib/lobby/money');
 const { parseMultipart } = require('../lib/lobby/multipart');
 const { encode } = require('../lib/lobby/qr');
 const { encodePng } = require('../lib/png');
-
-async function login(server, deviceId) {
-  const c = await connect(server.url);
-  c.send('PLAY_AS_GUEST', device(deviceId));
-  const launch = await c.next('AppLunchDetails');
-  assert.equal(launch.err, false);
-  return { c, user: launch.data };
-}
-
-async function ask(c, en, data) {
-  c.send(en, data);
-  return c.next(en);
-}
 
 function tinyPng(w = 4, h = 3) {
   return encodePng(w, h, Buffer.alloc(w * h * 4, 200));

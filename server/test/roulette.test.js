@@ -7,8 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const Database = require('better-sqlite3');
-const { startServer, connect, device } = require('./helpers');
+const { startServer, login, admin: adminPost, walletInDb: dbWallet } = require('./helpers');
 const { winningSlots, returns, parseBet, betId, WHEEL } = require('../lib/games/roulette');
 
 const REDS = [1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36];
@@ -36,14 +35,6 @@ function gain(bet, n) {
     g += amount * pays;
   }
   return g;
-}
-
-async function login(server, deviceId) {
-  const c = await connect(server.url);
-  c.send('PLAY_AS_GUEST', device(deviceId));
-  const launch = await c.next('AppLunchDetails');
-  assert.equal(launch.err, false);
-  return { c, user: launch.data, launch: launch.data };
 }
 
 test('payouts of every kind of bet, by the rule', () => {
@@ -108,16 +99,8 @@ test('roulette table', { concurrency: true }, async (t) => {
   const main = t.test('rounds, bets, payouts and rejoin', async (t) => {
     const server = await startServer(['--fast', '--admin', '--seed', '31']);
     t.after(() => server.stop());
-    const walletInDb = (recordId) => {
-      const db = new Database(path.join(server.data, 'accounts.sqlite'), { readonly: true, fileMustExist: true });
-      try {
-        const row = db.prepare('SELECT chips, bonus_chips FROM accounts WHERE record_id = ?').get(recordId);
-        return row.chips + row.bonus_chips;
-      } finally {
-        db.close();
-      }
-    };
-    const admin = (p, body) => fetch(`${server.url}/admin/${p}`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+    const walletInDb = (recordId) => dbWallet(server, recordId);
+    const admin = (p, body) => adminPost(server, p, body);
     const bet = async (c, details) => {
       c.send('ROULETTE_PLACE_BET', { card_details: details });
       return c.next('ROULETTE_PLACE_BET');
