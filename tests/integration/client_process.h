@@ -1,8 +1,14 @@
 #pragma once
-// The real client binary run headless by an integration test.
+// The real client binary run headless by an integration test, and what the
+// tests read back from its log and its node-tree dumps.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "integration/net/net_dev_server.h"
+#include "platform/json/json.h"
 
 namespace tv::itest {
 
@@ -13,5 +19,44 @@ int RunClient(const std::vector<std::string>& args, double timeoutSeconds, const
               const std::vector<std::pair<std::string, std::string>>& env = {});
 
 std::string ReadAll(const std::string& path);
+// The last `n` characters of `text`.
+std::string Tail(const std::string& text, size_t n);
+
+// "http://127.0.0.1:PORT/" of the running dev server.
+std::string ServerUrl(const nettest::DevServer& server);
+// The built client, headless against `server`, with the automation script,
+// the preference file and the built assets; `more` adds options
+// ("--log", path, "--cache", folder).
+std::vector<std::string> ClientArgs(const nettest::DevServer& server, const std::string& script,
+                                    const std::string& prefs, const std::vector<std::string>& more = {});
+// build/screenshots, made when missing.
+std::string ScreenshotDir();
+
+// A guest's way from the login into the lobby.
+extern const char* const kGuestToLobby;
+// From the lobby into a game behind its tile: the download, then the table.
+std::string EnterGame(const std::string& tile, const std::string& scene);
+
+// Every answer the client logged, in order.
+std::vector<Json> Received(const std::string& log);
+// Every request the client logged with this event name, in order.
+std::vector<Json> Sent(const std::string& log, const std::string& en);
+// The first node called `name` in a node-tree dump.
+const Json* FindNode(const Json& tree, const std::string& name);
+// How often `part` stands in `text`.
+size_t CountOf(const std::string& text, const std::string& part);
+
+// A test that runs the client in its own temporary folder: the script, the
+// log and the client's standard error are there, as its preferences and its
+// package cache.
+struct ClientTest : ::testing::Test {
+    void SetUp() override;
+    void TearDown() override;
+    // The client against `server` with the script at `script`.
+    int Run(const nettest::DevServer& server, double timeout);
+    // The client's standard error and the end of its log, for a failure.
+    std::string Tail(size_t n = 6000) const;
+    std::string tmp, script, log;
+};
 
 }  // namespace tv::itest

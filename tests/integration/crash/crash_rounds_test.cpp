@@ -5,74 +5,19 @@
 // the lobby equals the server's settlements to the cent.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "integration/client_process.h"
-#include "integration/net/net_dev_server.h"
-#include "platform/json/json.h"
 #include "platform/json/value.h"
 
 namespace {
 
+using tv::itest::FindNode;
 using tv::itest::ReadAll;
-using tv::itest::RunClient;
+using tv::itest::Received;
+using tv::itest::Sent;
 
-// Every answer the client logged, in order.
-std::vector<Json> Received(const std::string& log) {
-    static const std::string head = "<Color=green><b>_____RECEIVE___</b></Color>";
-    static const std::string tail = "<Color=red><b>____TIME_____</b></Color>";
-    std::vector<Json> out;
-    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
-        size_t b = at + head.size(), e = log.find(tail, b);
-        if (e == std::string::npos) break;
-        Json j = Json::parse(log.substr(b, e - b), nullptr, false);
-        if (j.is_object()) out.push_back(std::move(j));
-    }
-    return out;
-}
-
-// Every request the client sent with this event name, in order.
-std::vector<Json> Sent(const std::string& log, const std::string& en) {
-    static const std::string head = "SEND : </color> : ";
-    std::vector<Json> out;
-    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
-        const size_t b = at + head.size();
-        const size_t e = log.find("Time =>", b);
-        Json j = Json::parse(log.substr(b, e == std::string::npos ? std::string::npos : e - b), nullptr, false);
-        if (j.is_object() && j.value("en", "") == en) out.push_back(std::move(j));
-    }
-    return out;
-}
-
-const Json* Find(const Json& tree, const std::string& name) {
-    if (tree.value("name", "") == name) return &tree;
-    if (auto it = tree.find("children"); it != tree.end())
-        for (auto& c : *it)
-            if (auto* r = Find(c, name)) return r;
-    return nullptr;
-}
-
-struct Rounds : ::testing::Test {
-    void SetUp() override {
-        tmp = tv::nettest::MakeTempDir("tavorin-crash-rounds-");
-        script = tmp + "/script.txt";
-        log = tmp + "/client.log";
-    }
-    void TearDown() override { tv::nettest::RemoveTree(tmp); }
-    int Run(const tv::nettest::DevServer& server, double timeout) {
-        return RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                          "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
-                          tmp + "/prefs.json", "--log", log, "--cache", tmp + "/cache", "--assets",
-                          std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                         timeout, tmp + "/stderr.txt");
-    }
-    std::string Tail() const {
-        std::string l = ReadAll(log);
-        return ReadAll(tmp + "/stderr.txt") + l.substr(l.size() > 6000 ? l.size() - 6000 : 0);
-    }
-    std::string tmp, script, log;
-};
+struct Rounds : tv::itest::ClientTest {};
 
 TEST_F(Rounds, ManualAndAutomaticBetsSettleTheWalletToTheCent) {
     tv::nettest::DevServer server({"--fast", "--seed", "13"});
@@ -81,51 +26,45 @@ TEST_F(Rounds, ManualAndAutomaticBetsSettleTheWalletToTheCent) {
     // rounds cashed out at 2x by the server, then rounds without a bet.
     for (double p : {1.8, 1.0, 2.5, 2.5, 1.3, 1.3})
         ASSERT_EQ(server.Admin("/admin/crash/next", Json{{"crash_reward", p}}), 200);
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "click Tile_Crash/DownloadScene\n"
-                             "wait-for Tile_Crash/LoadScene 30\n"
-                             "click Tile_Crash/LoadScene\n"
-                             "wait-scene Crash 20\n"
-                             // Round 1: 100 cashed out after about 1.5 s.
-                             "expect-contains gameStartInText \"02:\" 20\n"
-                             "click OnPlaceBet_100\n"
-                             "click GuessButtonClick\n"
-                             "wait-for CashOutButtonClick 10\n"
-                             "wait 1.5\n"
-                             "click CashOutButtonClick\n"
-                             "expect-contains winningsText \"+\" 5\n"
-                             // Round 2: 50 lost at 1.00x.
-                             "expect-contains gameStartInText \"02:\" 30\n"
-                             "click OnPlaceBet_50\n"
-                             "click GuessButtonClick\n"
-                             "expect-text winningsText \"-50.00\" 15\n"
-                             // Rounds 3 and 4: 100 a round, cashed out at 2x, until 2 % profit.
-                             "expect-contains gameStartInText \"02:9\" 30\n"
-                             "click GameMode_true\n"
-                             "click OnPlaceBet_100\n"
-                             "click Flee_Increment\n"
-                             "click Flee_Increment\n"
-                             "click UpProfitCondition\n"
-                             "click UpProfitCondition\n"
-                             "click ClickToStartStopButtonClick\n"
-                             "expect-text Txt_ClickToStart \"Click To Stop\"\n"
-                             "expect-text toastText \"Auto mode stopped on your condition\" 90\n"
-                             "expect-text Txt_ClickToStart \"Click To Start\" 5\n"
-                             // Round 5 goes by without a bet.
-                             "expect-contains gameStartInText \"02:\" 30\n"
-                             "expect-text valueText \"1.30x\" 20\n"
-                             "wait 2\n"
-                             "dump " +
-                                 tmp +
-                                 "/table.json\n"
-                                 "click Open_Popup\n"
-                                 "click BTN_YES\n"
-                                 "wait-scene Dashboard 20\n"
-                                 "wait 0.5\n"
-                                 "dump " +
-                                 tmp + "/lobby.json\n";
+    std::ofstream(script) << tv::itest::kGuestToLobby << tv::itest::EnterGame("Tile_Crash", "Crash")
+                          <<  // Round 1: 100 cashed out after about 1.5 s.
+        "expect-contains gameStartInText \"02:\" 20\n"
+        "click OnPlaceBet_100\n"
+        "click GuessButtonClick\n"
+        "wait-for CashOutButtonClick 10\n"
+        "wait 1.5\n"
+        "click CashOutButtonClick\n"
+        "expect-contains winningsText \"+\" 5\n"
+        // Round 2: 50 lost at 1.00x.
+        "expect-contains gameStartInText \"02:\" 30\n"
+        "click OnPlaceBet_50\n"
+        "click GuessButtonClick\n"
+        "expect-text winningsText \"-50.00\" 15\n"
+        // Rounds 3 and 4: 100 a round, cashed out at 2x, until 2 % profit.
+        "expect-contains gameStartInText \"02:9\" 30\n"
+        "click GameMode_true\n"
+        "click OnPlaceBet_100\n"
+        "click Flee_Increment\n"
+        "click Flee_Increment\n"
+        "click UpProfitCondition\n"
+        "click UpProfitCondition\n"
+        "click ClickToStartStopButtonClick\n"
+        "expect-text Txt_ClickToStart \"Click To Stop\"\n"
+        "expect-text toastText \"Auto mode stopped on your condition\" 90\n"
+        "expect-text Txt_ClickToStart \"Click To Start\" 5\n"
+        // Round 5 goes by without a bet.
+        "expect-contains gameStartInText \"02:\" 30\n"
+        "expect-text valueText \"1.30x\" 20\n"
+        "wait 2\n"
+        "dump " +
+            tmp +
+            "/table.json\n"
+            "click Open_Popup\n"
+            "click BTN_YES\n"
+            "wait-scene Dashboard 20\n"
+            "wait 0.5\n"
+            "dump " +
+            tmp + "/lobby.json\n";
     ASSERT_EQ(Run(server, 200), 0) << Tail();
 
     const std::string text = ReadAll(log);
@@ -166,8 +105,8 @@ TEST_F(Rounds, ManualAndAutomaticBetsSettleTheWalletToTheCent) {
     EXPECT_NEAR(lastWallet, expected, 1e-6);
     Json table = Json::parse(ReadAll(tmp + "/table.json"), nullptr, false);
     Json lobby = Json::parse(ReadAll(tmp + "/lobby.json"), nullptr, false);
-    const Json* coins = Find(table["scene"], "coins_user");
-    const Json* header = Find(lobby["scene"], "Txt_Dash_Chips");
+    const Json* coins = FindNode(table["scene"], "coins_user");
+    const Json* header = FindNode(lobby["scene"], "Txt_Dash_Chips");
     ASSERT_TRUE(coins && header);
     EXPECT_EQ(coins->value("text", ""), jv::FormatN2(expected));
     EXPECT_EQ(header->value("text", ""), jv::FormatN2(expected));

@@ -24,8 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using tv::itest::ClientArgs;
+using tv::itest::EnterGame;
+using tv::itest::kGuestToLobby;
 using tv::itest::ReadAll;
 using tv::itest::RunClient;
+using tv::itest::ScreenshotDir;
+using tv::itest::Tail;
 
 // The seed fixes the draws: the first guest wears avatar 7, the first silver
 // spin stops on segment 0 (a prize of 10), and the first player's welcome
@@ -42,144 +47,138 @@ const char* kShots[] = {
 
 std::string Script(const std::string& shots) {
     auto shot = [&](const char* name) { return "screenshot " + shots + "/" + name + "\n"; };
-    std::string s =
-        "wait-scene Login 20\n"
-        "click BTN_GUEST_LOGIN\n"
-        "wait-scene Dashboard 20\n"
-        "expect-text Txt_Dash_Chips 10,000.00\n"
-        "wait 1\n" +
-        shot("engage_lobby.png") +
-        // The silver wheel: its labels from the server, a spin, the prize in the wallet.
-        "click OPEN_SPINNER\n"
-        "expect-open Spinner_Hendler\n"
-        "expect-text TxtAvailablePoints 500\n"
-        "expect-text Silver_Spinner_OBJ/Slot_5 500\n"
-        "wait 0.4\n" +
-        shot("engage_spinner.png") +
-        "click BTN_CENTER_SPIN\n"
-        "wait 2\n" +
-        shot("engage_spinning.png") +
-        "expect-open Spinner_Win_POP 10\n"
-        "expect-text Txt_Win_Claim 10\n"
-        "expect-text TxtAvailablePoints 400\n"
-        "expect-text Txt_Dash_Chips 10,010.00\n"
-        "wait 0.4\n" +
-        shot("engage_spin_win.png") +
-        "click CLOSE_SPIN_WIN_POP\n"
-        "wait 0.4\n"
-        "click OPEN_BIG_RECORD\n"
-        "expect-open Spinner_Records\n"
-        "click BTN_RECORD\n"
-        "expect-text PFB_BIG_RECORD/TxtPrice 10\n"
-        "wait 0.3\n" +
-        shot("engage_spin_records.png") +
-        "click Spinner_Records/CLOSE_RECORD\n"
-        "wait 0.4\n"
-        "click CLOSE_SPINNER\n"
-        "wait 0.4\n"
-        // VIP, browsed one level on.
-        "click OPEN_VIP\n"
-        "expect-text TxtUpgradeLevel 0/1000\n"
-        "wait 0.3\n" +
-        shot("engage_vip.png") +
-        "click BTN_LEFT_RIGHT_ARROW_R\n"
-        "expect-text Txt_Privelig_Level \"VIP1 Privileges\"\n"
-        "click CLOSE_VIP\n"
-        "wait 0.4\n"
-        // The daily bonus of day 1.
-        "click OPEN_DAILY_BONUS\n"
-        "expect-open DailyBonus\n"
-        "wait 0.3\n" +
-        shot("engage_daily.png") +
-        "click PFB_DailyBonus_1\n"
-        "expect-open BONUS_CLAIM_POP\n"
-        "expect-text TxtClaimed_Amount 10\n"
-        "expect-text Txt_Dash_Chips 10,020.00\n"
-        "wait 0.3\n" +
-        shot("engage_daily_claimed.png") +
-        "click CLOSE_CLAIMED_MSG\n"
-        "wait 0.4\n"
-        // The welcome mail: read, claimed.
-        "click OPEN_MAIL\n"
-        "expect-text PFB_MAIL_3/TxtMessage \"Welcome to Tavorin!\"\n"
-        "wait 0.3\n" +
-        shot("engage_mail.png") +
-        "click PFB_MAIL_3\n"
-        "expect-open OBJ_Mail_Popup\n"
-        "expect-text Txt_Popup_Bonus 100\n"
-        "wait 0.3\n" +
-        shot("engage_mail_popup.png") +
-        "click BTN_Mail_POPUP_CLAIM\n"
-        "expect-text txtHeader \"BONUS CLAIM\"\n"
-        "expect-text Txt_Dash_Chips 10,120.00\n"
-        "click BTN_OK\n"
-        "wait 0.6\n"
-        "click CLOSE_MAIL\n"
-        "wait 0.4\n"
-        // Notices, ranking, refer and earn.
-        "click OPEN_NOTICE_SC\n"
-        "expect-open Notice\n"
-        "click Hots_Button_Action_3\n"
-        "wait 1\n" +
-        shot("engage_notice.png") +
-        "click CLOSE_NOTICE_SC\n"
-        "wait 0.4\n"
-        "click OPEN_RANKING\n"
-        "expect-text Ranking/OwnLine/TxtRankNo 1\n"
-        "wait 0.6\n" +
-        shot("engage_ranking.png") +
-        "click CLOSE_RANKING\n"
-        "wait 0.4\n"
-        "click OPEN_RefAndEarn_SC\n"
-        "expect-open RefAndEarn\n"
-        "expect-text TxtCurrent_Bonus 0\n"
-        "wait 0.6\n" +
-        shot("engage_refer.png") +
-        "click Button_Action_3\n"
-        "wait-for PFB_MyBonusTime_\n"
-        "wait 0.3\n" +
-        shot("engage_refer_bonus.png") +
-        "click CLOSE_RefAndEarn_SC\n"
-        "wait 0.4\n"
-        // The referral text, copied.
-        "click OPEN_Share_SC\n"
-        "expect-open Share\n"
-        "wait 0.5\n"
-        "click BTN_CopyLink_Share\n"
-        "expect-clipboard-contains \"Download now and get bonus.\"\n"
-        "expect-clipboard-contains \"Use referalCode=\"\n"
-        "expect-open Share/Cop_Alert\n" +
-        shot("engage_share.png") +
-        "click CLOSE_Share_SC\n"
-        "wait 0.4\n"
-        // A new name and picture, in the header at once.
-        "click OPEN_PROFILE\n"
-        "expect-text TxtUserID 100001\n"
-        "wait 0.4\n" +
-        shot("engage_profile.png") +
-        "click BTN_EditName\n"
-        "expect-open NameUpdate_POP\n"
-        "type InputUpdate_Name \"Lucky Ravi\"\n"
-        "click BTN_UPDATE_NAME_OK\n"
-        "expect-text Txt_Dash_Name \"Lucky Ravi\"\n"
-        "click OPEN_AVATAR_SC\n"
-        "wait-for PFB_AVATAR_\n"
-        "wait 1\n" +
-        shot("engage_avatars.png") +
-        "click PFB_AVATAR_\n"
-        "expect-closed AvatarScreen\n"
-        "wait 1.5\n"
-        "click CLOSE_PROFILE\n"
-        "wait 0.6\n" +
-        shot("engage_lobby_after.png") +
-        // At the table the server's winner pop-up slides in over the game.
-        "click Tile_DragonTiger/DownloadScene\n"
-        "wait-for Tile_DragonTiger/LoadScene 30\n"
-        "click Tile_DragonTiger/LoadScene\n"
-        "wait-scene DragonTiger 20\n"
-        "expect-text NotyPopup/TxtName \"Lucky Asha\" 30\n"
-        "wait 0.6\n" +
-        shot("engage_winner_table.png");
+    std::string s = std::string(kGuestToLobby) +
+                    "expect-text Txt_Dash_Chips 10,000.00\n"
+                    "wait 1\n" +
+                    shot("engage_lobby.png") +
+                    // The silver wheel: its labels from the server, a spin, the prize in the wallet.
+                    "click OPEN_SPINNER\n"
+                    "expect-open Spinner_Hendler\n"
+                    "expect-text TxtAvailablePoints 500\n"
+                    "expect-text Silver_Spinner_OBJ/Slot_5 500\n"
+                    "wait 0.4\n" +
+                    shot("engage_spinner.png") +
+                    "click BTN_CENTER_SPIN\n"
+                    "wait 2\n" +
+                    shot("engage_spinning.png") +
+                    "expect-open Spinner_Win_POP 10\n"
+                    "expect-text Txt_Win_Claim 10\n"
+                    "expect-text TxtAvailablePoints 400\n"
+                    "expect-text Txt_Dash_Chips 10,010.00\n"
+                    "wait 0.4\n" +
+                    shot("engage_spin_win.png") +
+                    "click CLOSE_SPIN_WIN_POP\n"
+                    "wait 0.4\n"
+                    "click OPEN_BIG_RECORD\n"
+                    "expect-open Spinner_Records\n"
+                    "click BTN_RECORD\n"
+                    "expect-text PFB_BIG_RECORD/TxtPrice 10\n"
+                    "wait 0.3\n" +
+                    shot("engage_spin_records.png") +
+                    "click Spinner_Records/CLOSE_RECORD\n"
+                    "wait 0.4\n"
+                    "click CLOSE_SPINNER\n"
+                    "wait 0.4\n"
+                    // VIP, browsed one level on.
+                    "click OPEN_VIP\n"
+                    "expect-text TxtUpgradeLevel 0/1000\n"
+                    "wait 0.3\n" +
+                    shot("engage_vip.png") +
+                    "click BTN_LEFT_RIGHT_ARROW_R\n"
+                    "expect-text Txt_Privelig_Level \"VIP1 Privileges\"\n"
+                    "click CLOSE_VIP\n"
+                    "wait 0.4\n"
+                    // The daily bonus of day 1.
+                    "click OPEN_DAILY_BONUS\n"
+                    "expect-open DailyBonus\n"
+                    "wait 0.3\n" +
+                    shot("engage_daily.png") +
+                    "click PFB_DailyBonus_1\n"
+                    "expect-open BONUS_CLAIM_POP\n"
+                    "expect-text TxtClaimed_Amount 10\n"
+                    "expect-text Txt_Dash_Chips 10,020.00\n"
+                    "wait 0.3\n" +
+                    shot("engage_daily_claimed.png") +
+                    "click CLOSE_CLAIMED_MSG\n"
+                    "wait 0.4\n"
+                    // The welcome mail: read, claimed.
+                    "click OPEN_MAIL\n"
+                    "expect-text PFB_MAIL_3/TxtMessage \"Welcome to Tavorin!\"\n"
+                    "wait 0.3\n" +
+                    shot("engage_mail.png") +
+                    "click PFB_MAIL_3\n"
+                    "expect-open OBJ_Mail_Popup\n"
+                    "expect-text Txt_Popup_Bonus 100\n"
+                    "wait 0.3\n" +
+                    shot("engage_mail_popup.png") +
+                    "click BTN_Mail_POPUP_CLAIM\n"
+                    "expect-text txtHeader \"BONUS CLAIM\"\n"
+                    "expect-text Txt_Dash_Chips 10,120.00\n"
+                    "click BTN_OK\n"
+                    "wait 0.6\n"
+                    "click CLOSE_MAIL\n"
+                    "wait 0.4\n"
+                    // Notices, ranking, refer and earn.
+                    "click OPEN_NOTICE_SC\n"
+                    "expect-open Notice\n"
+                    "click Hots_Button_Action_3\n"
+                    "wait 1\n" +
+                    shot("engage_notice.png") +
+                    "click CLOSE_NOTICE_SC\n"
+                    "wait 0.4\n"
+                    "click OPEN_RANKING\n"
+                    "expect-text Ranking/OwnLine/TxtRankNo 1\n"
+                    "wait 0.6\n" +
+                    shot("engage_ranking.png") +
+                    "click CLOSE_RANKING\n"
+                    "wait 0.4\n"
+                    "click OPEN_RefAndEarn_SC\n"
+                    "expect-open RefAndEarn\n"
+                    "expect-text TxtCurrent_Bonus 0\n"
+                    "wait 0.6\n" +
+                    shot("engage_refer.png") +
+                    "click Button_Action_3\n"
+                    "wait-for PFB_MyBonusTime_\n"
+                    "wait 0.3\n" +
+                    shot("engage_refer_bonus.png") +
+                    "click CLOSE_RefAndEarn_SC\n"
+                    "wait 0.4\n"
+                    // The referral text, copied.
+                    "click OPEN_Share_SC\n"
+                    "expect-open Share\n"
+                    "wait 0.5\n"
+                    "click BTN_CopyLink_Share\n"
+                    "expect-clipboard-contains \"Download now and get bonus.\"\n"
+                    "expect-clipboard-contains \"Use referalCode=\"\n"
+                    "expect-open Share/Cop_Alert\n" +
+                    shot("engage_share.png") +
+                    "click CLOSE_Share_SC\n"
+                    "wait 0.4\n"
+                    // A new name and picture, in the header at once.
+                    "click OPEN_PROFILE\n"
+                    "expect-text TxtUserID 100001\n"
+                    "wait 0.4\n" +
+                    shot("engage_profile.png") +
+                    "click BTN_EditName\n"
+                    "expect-open NameUpdate_POP\n"
+                    "type InputUpdate_Name \"Lucky Ravi\"\n"
+                    "click BTN_UPDATE_NAME_OK\n"
+                    "expect-text Txt_Dash_Name \"Lucky Ravi\"\n"
+                    "click OPEN_AVATAR_SC\n"
+                    "wait-for PFB_AVATAR_\n"
+                    "wait 1\n" +
+                    shot("engage_avatars.png") +
+                    "click PFB_AVATAR_\n"
+                    "expect-closed AvatarScreen\n"
+                    "wait 1.5\n"
+                    "click CLOSE_PROFILE\n"
+                    "wait 0.6\n" +
+                    shot("engage_lobby_after.png") +
+                    // At the table the server's winner pop-up slides in over the game.
+                    EnterGame("Tile_DragonTiger", "DragonTiger") +
+                    "expect-text NotyPopup/TxtName \"Lucky Asha\" 30\n"
+                    "wait 0.6\n" +
+                    shot("engage_winner_table.png");
     return s;
 }
 
@@ -187,8 +186,7 @@ TEST(EngageTour, EveryEngagementScreenEndToEnd) {
     tv::nettest::DevServer server(kServerArgs);
     ASSERT_TRUE(server.Start());
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-engage-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
+    const std::string shots = ScreenshotDir();
     for (const char* n : kShots) fs::remove(shots + "/" + n);
     const std::string script = tmp + "/engage.txt";
     std::ofstream(script) << Script(shots);
@@ -211,14 +209,12 @@ TEST(EngageTour, EveryEngagementScreenEndToEnd) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
     });
-    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                        "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", prefs,
-                        "--log", log, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                       180, err, {{"XDG_CACHE_HOME", tmp + "/cache"}});
+    int rc =
+        RunClient(ClientArgs(server, script, prefs, {"--log", log}), 180, err, {{"XDG_CACHE_HOME", tmp + "/cache"}});
     done = true;
     announcer.join();
     const std::string clientLog = ReadAll(log);
-    EXPECT_EQ(rc, 0) << ReadAll(err) << clientLog.substr(clientLog.size() > 8000 ? clientLog.size() - 8000 : 0);
+    EXPECT_EQ(rc, 0) << ReadAll(err) << Tail(clientLog, 8000);
     for (const char* n : kShots) EXPECT_GT(ReadAll(shots + "/" + n).size(), 100u * 1024u) << n;
 
     // The picture was changed and the profile asked for again, so the header

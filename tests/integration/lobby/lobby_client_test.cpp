@@ -23,8 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using tv::itest::ClientArgs;
+using tv::itest::kGuestToLobby;
 using tv::itest::ReadAll;
 using tv::itest::RunClient;
+using tv::itest::ScreenshotDir;
 
 // A PNG of a real picture: the signature, and far more bytes than an empty
 // or single-colour frame compresses to.
@@ -41,16 +44,13 @@ TEST(LobbyClient, GuestLandsInTheLobbyAndSettingsSwitchToUrdu) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-lobby-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
+    const std::string shots = ScreenshotDir();
     for (const char* name : {"lobby_en.png", "lobby_settings_en.png", "lobby_settings_ur.png", "lobby_ur.png"})
         fs::remove(shots + "/" + name);
 
     const std::string script = tmp + "/lobby.txt";
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "expect-text Txt_Dash_Chips 10,000.00\n"
+    std::ofstream(script) << kGuestToLobby
+                          << "expect-text Txt_Dash_Chips 10,000.00\n"
                              "expect-closed Settings\n"
                              "wait 0.7\n"
                              "screenshot " +
@@ -78,10 +78,7 @@ TEST(LobbyClient, GuestLandsInTheLobbyAndSettingsSwitchToUrdu) {
 
     const std::string prefs = tmp + "/prefs.json";
     const std::string log = tmp + "/client.log";
-    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                        "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", prefs,
-                        "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                       90, log);
+    int rc = RunClient(ClientArgs(server, script, prefs), 90, log);
     EXPECT_EQ(rc, 0) << ReadAll(log);
     for (const char* name : {"lobby_en.png", "lobby_settings_en.png", "lobby_settings_ur.png", "lobby_ur.png"})
         ExpectPicture(shots + "/" + name);

@@ -20,8 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using tv::itest::ClientArgs;
+using tv::itest::kGuestToLobby;
 using tv::itest::ReadAll;
 using tv::itest::RunClient;
+using tv::itest::ScreenshotDir;
+using tv::itest::Tail;
 
 // The text of the first node called `name` in a dump of the node tree.
 std::string TextOf(const Json& node, const std::string& name) {
@@ -54,15 +58,12 @@ TEST(SocialSignIn, DeviceCodeConfirmedOnTheNetworksPageSignsTheClientIn) {
     tv::nettest::DevServer server({"--fast"});
     ASSERT_TRUE(server.Start());
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-social-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
+    const std::string shots = ScreenshotDir();
     fs::remove(shots + "/engage_social_code.png");
     const std::string dump = tmp + "/tree.json";
     const std::string script = tmp + "/social.txt";
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "click OPEN_Share_SC\n"
+    std::ofstream(script) << kGuestToLobby
+                          << "click OPEN_Share_SC\n"
                              "expect-open Share\n"
                              "wait 0.4\n"
                              "click LoginFB\n"
@@ -91,14 +92,11 @@ TEST(SocialSignIn, DeviceCodeConfirmedOnTheNetworksPageSignsTheClientIn) {
         if (!code.empty())
             confirmed = PostForm(server.port(), "/social/device", "user_code=" + code + "&name=Tavorin+Tester");
     });
-    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                        "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
-                        tmp + "/prefs.json", "--log", log, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                       90, tmp + "/stderr.txt");
+    int rc = RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--log", log}), 90, tmp + "/stderr.txt");
     done = true;
     person.join();
     const std::string clientLog = ReadAll(log);
-    EXPECT_EQ(rc, 0) << clientLog.substr(clientLog.size() > 6000 ? clientLog.size() - 6000 : 0);
+    EXPECT_EQ(rc, 0) << Tail(clientLog, 6000);
     EXPECT_EQ(confirmed.load(), 200);
     EXPECT_NE(clientLog.find("social: app activation reported"), std::string::npos);
     EXPECT_NE(clientLog.find(R"(social user: {"id":)"), std::string::npos);

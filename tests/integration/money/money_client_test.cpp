@@ -17,15 +17,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using tv::itest::ClientArgs;
+using tv::itest::kGuestToLobby;
 using tv::itest::ReadAll;
 using tv::itest::RunClient;
+using tv::itest::ScreenshotDir;
 
 TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-money-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
+    const std::string shots = ScreenshotDir();
 
     // A large photo of a payment, as a phone takes it.
     auto codec = tv::MakeSdlImageCodec();
@@ -44,10 +46,8 @@ TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
 
     const std::string s = shots + "/money_";
     const std::string script = tmp + "/money.txt";
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "expect-text Txt_Dash_Chips 10,000.00\n"
+    std::ofstream(script) << kGuestToLobby
+                          << "expect-text Txt_Dash_Chips 10,000.00\n"
                              // A pack of 500 with 10 %: 550 more in the header.
                              "click OPEN_SHOP\n"
                              "expect-text BTN_UPI-12/Txt_Upi_Header PAYTM\n"
@@ -149,11 +149,8 @@ TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
                                  s + "records_other.png\n";
 
     const std::string log = tmp + "/client.log";
-    int rc = RunClient(
-        {std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-         "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", tmp + "/prefs.json",
-         "--cache", tmp + "/packages", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-        120, log, {{"XDG_CACHE_HOME", tmp + "/cache"}});
+    int rc = RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--cache", tmp + "/packages"}), 120, log,
+                       {{"XDG_CACHE_HOME", tmp + "/cache"}});
     EXPECT_EQ(rc, 0) << ReadAll(log);
 
     // The picked photo was kept at 512 pixels across, as PNG.
@@ -189,12 +186,10 @@ TEST(MoneyClient, WithoutAFileChooserTheAppsOwnPickerListsThePictures) {
     ASSERT_TRUE(tv::WriteFileBytes(tmp + "/home/Pictures/receipt.jpg", codec->EncodeJpeg(p, 90)));
     std::ofstream(tmp + "/home/Pictures/notes.txt") << "not a picture";
 
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
+    const std::string shots = ScreenshotDir();
     const std::string script = tmp + "/picker.txt";
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "click OPEN_SHOP\n"
+    std::ofstream(script) << kGuestToLobby
+                          << "click OPEN_SHOP\n"
                              "wait 1\n"
                              "click ManualPayment_BTN\n"
                              "wait 0.5\n"
@@ -209,11 +204,9 @@ TEST(MoneyClient, WithoutAFileChooserTheAppsOwnPickerListsThePictures) {
                                  "expect-closed ImagePicker\n"
                                  "expect-contains Selected_SS_Path Pickedimage.jpg\n";
     const std::string log = tmp + "/client.log";
-    int rc = RunClient(
-        {std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-         "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", tmp + "/prefs.json",
-         "--cache", tmp + "/packages", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-        90, log, {{"HOME", tmp + "/home"}, {"XDG_CACHE_HOME", tmp + "/cache"}, {"XDG_CONFIG_HOME", tmp + "/cfg"}});
+    int rc =
+        RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--cache", tmp + "/packages"}), 90, log,
+                  {{"HOME", tmp + "/home"}, {"XDG_CACHE_HOME", tmp + "/cache"}, {"XDG_CONFIG_HOME", tmp + "/cfg"}});
     EXPECT_EQ(rc, 0) << ReadAll(log);
     EXPECT_TRUE(fs::exists(tmp + "/cache/tavorin/tmp/Pickedimage.jpg"));
     tv::nettest::RemoveTree(tmp);

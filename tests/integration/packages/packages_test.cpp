@@ -30,8 +30,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using tv::itest::ClientArgs;
+using tv::itest::kGuestToLobby;
 using tv::itest::ReadAll;
 using tv::itest::RunClient;
+using tv::itest::ScreenshotDir;
+using tv::itest::ServerUrl;
 
 bool PollUntil(tv::Http& http, const std::function<bool()>& done, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -43,8 +47,6 @@ bool PollUntil(tv::Http& http, const std::function<bool()>& done, double seconds
     return true;
 }
 
-std::string BaseUrl(const tv::nettest::DevServer& s) { return "http://127.0.0.1:" + std::to_string(s.port()) + "/"; }
-
 TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
@@ -52,15 +54,12 @@ TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage
     ASSERT_EQ(server.Admin("/admin/packages/throttle", {{"bytesPerSecond", 200000}}), 200);
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-pkg-client-");
     const std::string cache = tmp + "/cache";
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
+    const std::string shots = ScreenshotDir();
     for (const char* name : {"package_downloading.png", "package_table.png"}) fs::remove(shots + "/" + name);
 
     const std::string script = tmp + "/packages.txt";
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "expect-closed Tile_DragonTiger/LoadScene\n"
+    std::ofstream(script) << kGuestToLobby
+                          << "expect-closed Tile_DragonTiger/LoadScene\n"
                              "click Tile_DragonTiger/DownloadScene\n"
                              "wait-for Tile_DragonTiger/progressBarGo\n"
                              "wait 0.5\n"
@@ -76,9 +75,7 @@ TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage
                                  "screenshot " +
                                  shots + "/package_table.png\n";
     const std::string log = tmp + "/client.log";
-    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server", BaseUrl(server),
-                        "--script", script, "--prefs", tmp + "/prefs.json", "--cache", cache, "--log",
-                        tmp + "/debug.log", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
+    int rc = RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--cache", cache, "--log", tmp + "/debug.log"}),
                        120, log);
     EXPECT_EQ(rc, 0) << ReadAll(log) << ReadAll(tmp + "/debug.log");
 
@@ -99,14 +96,11 @@ TEST(PackagesClient, ACutDownloadIsToldAndTheRetryFromTheTileCompletes) {
     ASSERT_TRUE(server.Start());
     ASSERT_EQ(server.Admin("/admin/packages/cut", {{"afterBytes", 4096}}), 200);
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-pkg-cut-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
+    const std::string shots = ScreenshotDir();
     fs::remove(shots + "/package_failed.png");
     const std::string script = tmp + "/cut.txt";
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "click Tile_DragonTiger/DownloadScene\n"
+    std::ofstream(script) << kGuestToLobby
+                          << "click Tile_DragonTiger/DownloadScene\n"
                              "expect-open alertPopup 30\n"
                              "expect-text alertPopupMsg \"Dragon Tiger could not be downloaded. Please try again.\"\n"
                              "expect-text Tile_DragonTiger/progressText Download\n"
@@ -122,10 +116,8 @@ TEST(PackagesClient, ACutDownloadIsToldAndTheRetryFromTheTileCompletes) {
                                  "click Tile_DragonTiger/LoadScene\n"
                                  "wait-scene DragonTiger 20\n";
     const std::string log = tmp + "/client.log";
-    int rc = RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server", BaseUrl(server),
-                        "--script", script, "--prefs", tmp + "/prefs.json", "--cache", tmp + "/cache", "--log", log,
-                        "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                       120, tmp + "/stderr.txt");
+    int rc = RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--cache", tmp + "/cache", "--log", log}), 120,
+                       tmp + "/stderr.txt");
     const std::string text = ReadAll(log);
     EXPECT_EQ(rc, 0) << ReadAll(tmp + "/stderr.txt") << text;
     // The retry went on from where the cut left it.
@@ -140,7 +132,7 @@ TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackends
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-pkg-store-");
     auto http = tv::MakeCurlHttp();
     tv::SetHttp(http.get());
-    const std::string catalog = BaseUrl(server) + "packages/catalog.json";
+    const std::string catalog = ServerUrl(server) + "packages/catalog.json";
     {
         tv::PackageStore store({tmp + "/cache", [&] { return catalog; }});
 

@@ -8,81 +8,29 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "integration/client_process.h"
-#include "integration/net/net_dev_server.h"
-#include "platform/json/json.h"
 #include "platform/json/value.h"
 
 namespace {
 
+using tv::itest::CountOf;
+using tv::itest::FindNode;
 using tv::itest::ReadAll;
-using tv::itest::RunClient;
-
-// Every answer the client logged, in order.
-std::vector<Json> Received(const std::string& log) {
-    static const std::string head = "<Color=green><b>_____RECEIVE___</b></Color>";
-    static const std::string tail = "<Color=red><b>____TIME_____</b></Color>";
-    std::vector<Json> out;
-    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
-        size_t b = at + head.size(), e = log.find(tail, b);
-        if (e == std::string::npos) break;
-        Json j = Json::parse(log.substr(b, e - b), nullptr, false);
-        if (j.is_object()) out.push_back(std::move(j));
-    }
-    return out;
-}
-
-const Json* Find(const Json& tree, const std::string& name) {
-    if (tree.value("name", "") == name) return &tree;
-    if (auto it = tree.find("children"); it != tree.end())
-        for (auto& c : *it)
-            if (auto* r = Find(c, name)) return r;
-    return nullptr;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-struct RouletteTable : ::testing::Test {
-    void SetUp() override {
-        tmp = tv::nettest::MakeTempDir("tavorin-rl-rounds-");
-        script = tmp + "/script.txt";
-        log = tmp + "/client.log";
-    }
-    void TearDown() override { tv::nettest::RemoveTree(tmp); }
-    int Run(const tv::nettest::DevServer& server, double timeout) {
-        return RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                          "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
-                          tmp + "/prefs.json", "--log", log, "--cache", tmp + "/cache", "--assets",
-                          std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                         timeout, tmp + "/stderr.txt");
-    }
-    std::string Tail() const {
-        std::string l = ReadAll(log);
-        return ReadAll(tmp + "/stderr.txt") + l.substr(l.size() > 5000 ? l.size() - 5000 : 0);
-    }
-    std::string tmp, script, log;
-};
+using tv::itest::Received;
+struct RouletteTable : tv::itest::ClientTest {};
 
 // The download's message is closed in the lobby: over the table it would
 // cover the felt for the first seconds of betting.
-const char* kEnterTable =
-    "wait-scene Login 20\n"
-    "click BTN_GUEST_LOGIN\n"
-    "wait-scene Dashboard 20\n"
-    "click Tile_Roulette/DownloadScene\n"
-    "wait-for Tile_Roulette/LoadScene 30\n"
-    "click BTN_OK\n"
-    "expect-closed CommenMSG\n"
-    "click Tile_Roulette/LoadScene\n"
-    "wait-scene Roulette 20\n";
+const std::string kEnterTable = std::string(tv::itest::kGuestToLobby) +
+                                "click Tile_Roulette/DownloadScene\n"
+                                "wait-for Tile_Roulette/LoadScene 30\n"
+                                "click BTN_OK\n"
+                                "expect-closed CommenMSG\n"
+                                "click Tile_Roulette/LoadScene\n"
+                                "wait-scene Roulette 20\n";
 
 TEST_F(RouletteTable, ANumberAndAnOutsideBetSettleTheWalletToTheCentAtTheTableAndInTheLobby) {
     tv::nettest::DevServer server({"--fast", "--admin", "--seed", "7"});
@@ -145,8 +93,8 @@ TEST_F(RouletteTable, ANumberAndAnOutsideBetSettleTheWalletToTheCentAtTheTableAn
     // What the player is shown, at the table and back in the lobby.
     Json table = Json::parse(ReadAll(tmp + "/table.json"), nullptr, false);
     Json lobby = Json::parse(ReadAll(tmp + "/lobby.json"), nullptr, false);
-    const Json* chips = Find(table["scene"], "TxtUserChips");
-    const Json* header = Find(lobby["scene"], "Txt_Dash_Chips");
+    const Json* chips = FindNode(table["scene"], "TxtUserChips");
+    const Json* header = FindNode(lobby["scene"], "Txt_Dash_Chips");
     ASSERT_TRUE(chips && header);
     EXPECT_EQ(chips->value("text", ""), jv::FormatN2(10000 + net));
     EXPECT_EQ(header->value("text", ""), jv::FormatN2(10000 + net));
@@ -190,7 +138,7 @@ TEST_F(RouletteTable, APlayerThrownOutMidSpinComesBackIntoTheRunningRound) {
     ASSERT_TRUE(kicked);
     ASSERT_EQ(rc, 0) << Tail();
     const std::string text = ReadAll(log);
-    EXPECT_EQ(Count(text, "SEND : </color> : {\"en\":\"ROULETTE_GAME_INFO\""), 2u)
+    EXPECT_EQ(CountOf(text, "SEND : </color> : {\"en\":\"ROULETTE_GAME_INFO\""), 2u)
         << "joined the table again after the second login";
     int logins = 0;
     bool rejoin = false;

@@ -21,8 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using tv::itest::ClientArgs;
+using tv::itest::kGuestToLobby;
 using tv::itest::ReadAll;
 using tv::itest::RunClient;
+using tv::itest::ScreenshotDir;
+using tv::itest::Tail;
 
 // Every "SLOT_STOP_SPIN" result the client received, from its log.
 std::vector<Json> Results(const std::string& log) {
@@ -73,18 +77,14 @@ TEST(SlotClient, GuestTapsTenSpinsRunsAutomaticallyStopsAndTheWalletAgrees) {
     tv::nettest::DevServer server({"--seed", "12"});  // the machine's own pace: no --fast
     ASSERT_TRUE(server.Start());
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-slots-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
+    const std::string shots = ScreenshotDir();
 
-    std::string script =
-        "wait-scene Login 20\n"
-        "click BTN_GUEST_LOGIN\n"
-        "wait-scene Dashboard 20\n"
-        "click PLAY_GAME_6\n"
-        "wait-scene SlotMachin 20\n"
-        "expect-text TxtChips 10,000.00\n"
-        "expect-closed OBJ_Splace 5\n"
-        "expect-text Txt_Jackpot 50,000.00\n";
+    std::string script = std::string(kGuestToLobby) +
+                         "click PLAY_GAME_6\n"
+                         "wait-scene SlotMachin 20\n"
+                         "expect-text TxtChips 10,000.00\n"
+                         "expect-closed OBJ_Splace 5\n"
+                         "expect-text Txt_Jackpot 50,000.00\n";
     // Ten taps, each once the machine takes input again (a win's banner closes first).
     for (int i = 0; i < 10; ++i)
         script +=
@@ -116,13 +116,10 @@ TEST(SlotClient, GuestTapsTenSpinsRunsAutomaticallyStopsAndTheWalletAgrees) {
 
     const std::string log = tmp + "/client.log";
     const std::string err = tmp + "/stderr.txt";
-    const int rc =
-        RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                   "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", tmp + "/slots.txt", "--prefs",
-                   tmp + "/prefs.json", "--log", log, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                  180, err, {{"XDG_CACHE_HOME", tmp + "/cache"}});
+    const int rc = RunClient(ClientArgs(server, tmp + "/slots.txt", tmp + "/prefs.json", {"--log", log}), 180, err,
+                             {{"XDG_CACHE_HOME", tmp + "/cache"}});
     const std::string clientLog = ReadAll(log);
-    ASSERT_EQ(rc, 0) << ReadAll(err) << clientLog.substr(clientLog.size() > 6000 ? clientLog.size() - 6000 : 0);
+    ASSERT_EQ(rc, 0) << ReadAll(err) << Tail(clientLog, 6000);
 
     // What the client sent: ten taps, then one held press and its stop.
     auto count = [&](const std::string& needle) {
