@@ -7,10 +7,12 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,22 @@ struct Screens {
         for (int i = 0; i < 2; ++i) f->rt->Render(platform.renderer());
         EXPECT_TRUE(platform.renderer().Screenshot(path));
         return path;
+    }
+
+    // A tap on `tap`, then `wait` seconds of frames (none at 0), then the
+    // picture `shot` when named.
+    struct Step {
+        const char* tap;
+        double wait = 0;
+        const char* shot = nullptr;
+    };
+    // The steps in order; the pictures taken join `shots`.
+    void Walk(std::vector<std::string>& shots, std::initializer_list<Step> steps) {
+        for (const Step& st : steps) {
+            f->tvtest::Fixture::Tap(f->N(st.tap));
+            if (st.wait > 0) f->Advance(st.wait);
+            if (st.shot) shots.push_back(Shot(st.shot));
+        }
     }
 };
 

@@ -12,10 +12,7 @@
 
 namespace {
 
-using tv::itest::FindNode;
-using tv::itest::ReadAll;
-using tv::itest::Received;
-using tv::itest::Sent;
+using namespace tv::itest;
 
 struct Rounds : tv::itest::ClientTest {};
 

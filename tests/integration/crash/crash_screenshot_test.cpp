@@ -85,21 +85,12 @@ TEST(CrashScreens, CountdownFlightCashOutCrashAndPanels) {
     f.Event("CRASH_RESULT_HISTORY", {{"report", report}});
     f.Advance(0.5);
     shots.push_back(s.Shot("crash_history"));
-    f.Tap("Close_Full_History");
-    f.Advance(0.4);
-    f.Tap("Open_Manu");
-    f.Advance(0.5);
-    shots.push_back(s.Shot("crash_menu"));
-    f.Tap("Rules_Open");
-    f.Advance(0.5);
-    shots.push_back(s.Shot("crash_rules"));
-    f.Tap("Rules_Close");
-    f.Advance(0.4);
-    f.Tap("Close_Manu");
-    f.Advance(0.5);
-    f.Tap("Open_Popup");
-    f.Advance(0.5);
-    shots.push_back(s.Shot("crash_leave"));
+    s.Walk(shots, {{"Close_Full_History", 0.4},
+                   {"Open_Manu", 0.5, "crash_menu"},
+                   {"Rules_Open", 0.5, "crash_rules"},
+                   {"Rules_Close", 0.4},
+                   {"Close_Manu", 0.5},
+                   {"Open_Popup", 0.5, "crash_leave"}});
     for (auto& p : shots) ExpectPicture(p);
 }
 

@@ -123,18 +123,11 @@ TEST(DTScreens, BettingRevealPayoutAndPanels) {
     f.Tap(f.N("BTN_CLOSE"));
     f.Advance(0.4);
 
-    f.Tap(f.N("Open_Manu"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("dt_menu"));
-    f.Tap(f.N("Rules_Open"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("dt_rules"));
-    f.Tap(f.N("Rules_Close"));
-    f.Tap(f.N("Close_Manu"));
-    f.Advance(0.5);
-    f.Tap(f.N("Exit_Game"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("dt_leave"));
+    s.Walk(shots, {{"Open_Manu", 0.5, "dt_menu"},
+                   {"Rules_Open", 0.5, "dt_rules"},
+                   {"Rules_Close"},
+                   {"Close_Manu", 0.5},
+                   {"Exit_Game", 0.5, "dt_leave"}});
 
     for (auto& p : shots) ExpectPicture(p);
 }

@@ -24,13 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tv::itest::ClientArgs;
-using tv::itest::EnterGame;
-using tv::itest::kGuestToLobby;
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
-using tv::itest::ScreenshotDir;
-using tv::itest::Tail;
+using namespace tv::itest;
 
 // The seed fixes the draws: the first guest wears avatar 7, the first silver
 // spin stops on segment 0 (a prize of 10), and the first player's welcome

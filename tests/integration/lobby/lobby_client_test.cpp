@@ -23,11 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tv::itest::ClientArgs;
-using tv::itest::kGuestToLobby;
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
-using tv::itest::ScreenshotDir;
+using namespace tv::itest;
 
 // A PNG of a real picture: the signature, and far more bytes than an empty
 // or single-colour frame compresses to.

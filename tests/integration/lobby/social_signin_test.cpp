@@ -20,12 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tv::itest::ClientArgs;
-using tv::itest::kGuestToLobby;
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
-using tv::itest::ScreenshotDir;
-using tv::itest::Tail;
+using namespace tv::itest;
 
 // The text of the first node called `name` in a dump of the node tree.
 std::string TextOf(const Json& node, const std::string& name) {

@@ -17,11 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tv::itest::ClientArgs;
-using tv::itest::kGuestToLobby;
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
-using tv::itest::ScreenshotDir;
+using namespace tv::itest;
 
 TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
     tv::nettest::DevServer server;

@@ -30,12 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tv::itest::ClientArgs;
-using tv::itest::kGuestToLobby;
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
-using tv::itest::ScreenshotDir;
-using tv::itest::ServerUrl;
+using namespace tv::itest;
 
 bool PollUntil(tv::Http& http, const std::function<bool()>& done, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -16,10 +16,7 @@
 
 namespace {
 
-using tv::itest::CountOf;
-using tv::itest::FindNode;
-using tv::itest::ReadAll;
-using tv::itest::Received;
+using namespace tv::itest;
 struct RouletteTable : tv::itest::ClientTest {};
 
 // The download's message is closed in the lobby: over the table it would

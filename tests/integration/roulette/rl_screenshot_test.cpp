@@ -101,19 +101,11 @@ TEST(RLScreens, BettingSpinResultPayoutAndPanels) {
     f.Tap(f.N("BTN_CLOSE"));
     f.Advance(0.4);
 
-    f.Tap(f.N("Open_Manu"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("rl_menu"));
-    f.Tap(f.N("Rules_Open"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("rl_rules"));
-    f.Tap(f.N("Rules_Close"));
-    f.Advance(0.4);
-    f.Tap(f.N("Close_Manu"));
-    f.Advance(0.5);
-    f.Tap(f.N("Exit_Game"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("rl_leave"));
+    s.Walk(shots, {{"Open_Manu", 0.5, "rl_menu"},
+                   {"Rules_Open", 0.5, "rl_rules"},
+                   {"Rules_Close", 0.4},
+                   {"Close_Manu", 0.5},
+                   {"Exit_Game", 0.5, "rl_leave"}});
 
     for (auto& p : shots) ExpectPicture(p);
 }
@@ -128,18 +120,11 @@ TEST(RLScreens, TheTableInTelugu) {
     f.Advance(0.6);
     std::vector<std::string> shots;
     shots.push_back(s.Shot("rl_te_waiting"));
-    f.Tap(f.N("Open_Manu"));
-    f.Advance(0.5);
-    f.Tap(f.N("Rules_Open"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("rl_te_rules"));
-    f.Tap(f.N("Rules_Close"));
-    f.Advance(0.4);
-    f.Tap(f.N("Close_Manu"));
-    f.Advance(0.5);
-    f.Tap(f.N("Exit_Game"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("rl_te_leave"));
+    s.Walk(shots, {{"Open_Manu", 0.5},
+                   {"Rules_Open", 0.5, "rl_te_rules"},
+                   {"Rules_Close", 0.4},
+                   {"Close_Manu", 0.5},
+                   {"Exit_Game", 0.5, "rl_te_leave"}});
     for (auto& p : shots) ExpectPicture(p);
 }
 

@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tv::itest::ClientArgs;
-using tv::itest::kGuestToLobby;
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
-using tv::itest::ScreenshotDir;
-using tv::itest::Tail;
+using namespace tv::itest;
 
 // Every "SLOT_STOP_SPIN" result the client received, from its log.
 std::vector<Json> Results(const std::string& log) {

@@ -94,18 +94,11 @@ TEST(SlotScreens, IdleSpinningLineWinBannersAndPopUps) {
     f.Tap(f.N("CLOSE_History"));
     f.Advance(0.4);
 
-    f.Tap(f.N("Open_Manu"));
-    f.Advance(1.1);
-    shots.push_back(s.Shot("slots_menu"));
-    f.Tap(f.N("Rules_Open"));
-    f.Advance(0.5);
-    shots.push_back(s.Shot("slots_rules"));
-    f.Tap(f.N("Rules_Close"));
-    f.Tap(f.N("Close_Manu"));
-    f.Advance(1.1);
-    f.Tap(f.N("Open_Popup"));
-    f.Advance(0.4);
-    shots.push_back(s.Shot("slots_leave"));
+    s.Walk(shots, {{"Open_Manu", 1.1, "slots_menu"},
+                   {"Rules_Open", 0.5, "slots_rules"},
+                   {"Rules_Close"},
+                   {"Close_Manu", 1.1},
+                   {"Open_Popup", 0.4, "slots_leave"}});
     for (const auto& p : shots) ExpectPicture(p);
 }
 
