@@ -2,9 +2,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('node:path');
-const Database = require('better-sqlite3');
-const { startServer, connect, device } = require('./helpers');
+const { startServer, login, admin: adminPost, walletInDb: dbWallet, seededRounds } = require('./helpers');
 const { winnerOf } = require('../lib/games/dragon_tiger');
 
 const rank = (card) => Number(card.split('-')[1]);
@@ -17,14 +15,6 @@ function gain(bet, win) {
   if (win === 'tie') return 8 * b.tie - b.dragon / 2 - b.tiger / 2;
   const other = win === 'dragon' ? 'tiger' : 'dragon';
   return b[win] - b[other] - b.tie;
-}
-
-async function login(server, deviceId) {
-  const c = await connect(server.url);
-  c.send('PLAY_AS_GUEST', device(deviceId));
-  const launch = await c.next('AppLunchDetails');
-  assert.equal(launch.err, false);
-  return { c, user: launch.data, launch: launch.data };
 }
 
 /** Every bet broadcast of one round, by user, until the payout of that round. */
@@ -55,16 +45,8 @@ test('dragon tiger table', { concurrency: true }, async (t) => {
   const main = t.test('rounds, bets, payouts and rejoin', async (t) => {
     const server = await startServer(['--fast', '--admin', '--seed', '21']);
     t.after(() => server.stop());
-    const walletInDb = (recordId) => {
-      const db = new Database(path.join(server.data, 'accounts.sqlite'), { readonly: true, fileMustExist: true });
-      try {
-        const row = db.prepare('SELECT chips, bonus_chips FROM accounts WHERE record_id = ?').get(recordId);
-        return row.chips + row.bonus_chips;
-      } finally {
-        db.close();
-      }
-    };
-    const admin = (p, body) => fetch(`${server.url}/admin/${p}`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+    const walletInDb = (recordId) => dbWallet(server, recordId);
+    const admin = (p, body) => adminPost(server, p, body);
     const bet = async (c, details) => {
       c.send('DRAGON_TIGER_PLACE_BET', { card_details: details });
       return c.next('DRAGON_TIGER_PLACE_BET');
@@ -219,20 +201,9 @@ test('dragon tiger table', { concurrency: true }, async (t) => {
     });
   });
 
-  const seeded = t.test('the seed fixes the cards of every round', async (t) => {
-    const servers = await Promise.all([['--seed', '5'], ['--seed', '5'], ['--seed', '6']].map((a) => startServer(['--fast', ...a])));
-    t.after(() => Promise.all(servers.map((s) => s.stop())));
-    const deals = await Promise.all(servers.map(async (server, i) => {
-      const { c } = await login(server, `dt-seed-${i}`);
-      try {
-        c.send('DRAGON_TIGER_GAME_INFO', '');
-        const cards = [];
-        for (let k = 0; k < 2; k++) cards.push((await c.next('DRAGON_TIGER_START_SPIN', 12000)).data.win_info);
-        return cards;
-      } finally {
-        c.close();
-      }
-    }));
+  const seeded = t.test('the seed fixes the cards of every round', async () => {
+    const rounds = await seededRounds('dt', 'DRAGON_TIGER_GAME_INFO', 'DRAGON_TIGER_START_SPIN', 12000);
+    const deals = rounds.map((r) => r.map((d) => d.win_info));
     assert.deepEqual(deals[0], deals[1]);
     assert.notDeepEqual(deals[0], deals[2]);
     for (const { first_card: d, second_card: t2 } of deals.flat()) {

@@ -131,4 +131,27 @@ function walletInDb(server, recordId) {
   }
 }
 
-module.exports = { startServer, connect, device, login, ask, admin, walletInDb };
+/**
+ * The data of the first two `spinEn` broadcasts at three fresh tables seeded 5, 5 and 6, each
+ * joined by its own guest with `joinEn`: the same seed must give the same rounds, another seed others.
+ */
+async function seededRounds(name, joinEn, spinEn, timeoutMs) {
+  const servers = await Promise.all([['--seed', '5'], ['--seed', '5'], ['--seed', '6']].map((a) => startServer(['--fast', ...a])));
+  try {
+    return await Promise.all(servers.map(async (server, i) => {
+      const { c } = await login(server, `${name}-seed-${i}`);
+      try {
+        c.send(joinEn, '');
+        const rounds = [];
+        for (let k = 0; k < 2; k++) rounds.push((await c.next(spinEn, timeoutMs)).data);
+        return rounds;
+      } finally {
+        c.close();
+      }
+    }));
+  } finally {
+    await Promise.all(servers.map((s) => s.stop()));
+  }
+}
+
+module.exports = { startServer, connect, device, login, ask, admin, walletInDb, seededRounds };

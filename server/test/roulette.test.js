@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { startServer, login, admin: adminPost, walletInDb: dbWallet } = require('./helpers');
+const { startServer, login, admin: adminPost, walletInDb: dbWallet, seededRounds } = require('./helpers');
 const { winningSlots, returns, parseBet, betId, WHEEL } = require('../lib/games/roulette');
 
 const REDS = [1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36];
@@ -241,20 +241,9 @@ test('roulette table', { concurrency: true }, async (t) => {
     assert.deepEqual((await c.next('ROULETTE__LOSE', 15000)).data.amount, 100);
   });
 
-  const seeded = t.test('the seed fixes the numbers of every round', async (t) => {
-    const servers = await Promise.all([['--seed', '5'], ['--seed', '5'], ['--seed', '6']].map((a) => startServer(['--fast', ...a])));
-    t.after(() => Promise.all(servers.map((s) => s.stop())));
-    const spins = await Promise.all(servers.map(async (server, i) => {
-      const { c } = await login(server, `rl-seed-${i}`);
-      try {
-        c.send('ROULETTE_GAME_INFO', '');
-        const numbers = [];
-        for (let k = 0; k < 2; k++) numbers.push((await c.next('ROULETTE_START_SPIN', 20000)).data.win_card);
-        return numbers;
-      } finally {
-        c.close();
-      }
-    }));
+  const seeded = t.test('the seed fixes the numbers of every round', async () => {
+    const rounds = await seededRounds('rl', 'ROULETTE_GAME_INFO', 'ROULETTE_START_SPIN', 20000);
+    const spins = rounds.map((r) => r.map((d) => d.win_card));
     assert.deepEqual(spins[0], spins[1]);
     assert.notDeepEqual(spins[0], spins[2]);
   });
