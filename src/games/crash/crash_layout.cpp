@@ -6,6 +6,7 @@
 // (crash_layout_popups.cpp).
 #include "games/crash/crash_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "games/crash/crash_assets.h"
@@ -68,6 +69,28 @@ public:
         const auto& from = trail->line->points;
         auto& to = node->line->points;
         if (to.size() != from.size() || (!to.empty() && to.back() != from.back())) to = from;
+    }
+};
+
+// Axis labels show only inside the plot: a label scrolling past the graph's
+// edge, below the time axis or left of the multiplier axis fades out over a
+// few pixels instead of being cut in half or drawn over the other axis.
+class Crash_AxisFade : public tv::Behaviour {
+public:
+    bool vertical = false;
+    void Update(float) override {
+        for (auto& c : node->children)
+            if (c->name == "AxisLabel") c->alpha = Shown(node->position + c->position);
+    }
+
+private:
+    static float Ramp(float inside, float over) { return std::clamp(inside / over, 0.f, 1.f); }
+    float Shown(Vec2 at) const {
+        constexpr float kFade = 14, kHalfHeight = 11, kHalfText = 20;
+        const Vec2 half = kGraphSize * 0.5f;
+        if (vertical)
+            return std::min(Ramp(at.y - (-half.y + kHalfHeight), kFade), Ramp(kOrigin.y + kFade - at.y, kFade));
+        return std::min(Ramp(at.x - (kOrigin.x - kFade), kFade), Ramp(half.x - kHalfText - at.x, kFade));
     }
 };
 
@@ -170,6 +193,7 @@ void BuildTopBar(Node& root, const Controllers& c) {
 // faint grid line across the graph.
 void Axis(Node* layer, bool vertical) {
     auto* axis = layer->AddBehaviour<AxisPoints>();
+    layer->AddBehaviour<Crash_AxisFade>()->vertical = vertical;
     Node* start = tv::MakeNode(layer, "StartPos",
                                vertical ? Vec2{kOrigin.x - 34, kOrigin.y} : Vec2{kOrigin.x, kOrigin.y + 26}, {1, 1});
     start->blocksRaycasts = false;
@@ -192,8 +216,9 @@ void Axis(Node* layer, bool vertical) {
         axis->formate = "{0}s";
     }
     axis->textPrefabe = [vertical](Node* parent) {
-        Node* label = ui::Label(parent, "AxisLabel", {0, 0}, {60, 22}, "", ui::kTextFine, ui::kLilacText, true,
-                                vertical ? tv::HAlign::Right : tv::HAlign::Center);
+        // Right-aligned up the left edge, inside the graph.
+        Node* label = ui::Label(parent, "AxisLabel", {0, 0}, {vertical ? 52.f : 60.f, 22}, "", ui::kTextFine,
+                                ui::kLilacText, true, vertical ? tv::HAlign::Right : tv::HAlign::Center);
         label->blocksRaycasts = false;
         // The grid line from the label across the graph.
         Node* grid = ui::Panel(label, "Grid", vertical ? Vec2{34 + 620, 0} : Vec2{0, -26 - 210},

@@ -162,10 +162,11 @@ Node* Lock(Node* panel, const std::string& name, Vec2 pos, Vec2 size, Vec2 badge
            const std::string& caption) {
     Node* lock = ui::Panel(panel, name, pos, size, {ui::kPlateShade.WithAlpha(0.8f), 18});
     lock->Img().raycastTarget = true;
-    const float w = caption.empty() ? 64.f : 300.f;
-    Node* badge = ui::Panel(lock, "Badge", badgeAt, {w, 56}, ui::kShadePlate);
+    const bool small = caption.empty();
+    const float w = small ? 48.f : 300.f;
+    Node* badge = ui::Panel(lock, "Badge", badgeAt, {w, small ? 38.f : 56.f}, ui::kShadePlate);
     badge->blocksRaycasts = false;
-    Pic(badge, "Lock", {caption.empty() ? 0.f : -w * 0.5f + 32, -2}, {40, 40}, "icon_lock.svg");
+    Pic(badge, "Lock", {small ? 0.f : -w * 0.5f + 32, -2}, small ? Vec2{28, 28} : Vec2{40, 40}, "icon_lock.svg");
     if (!caption.empty())
         ui::Label(badge, captionName, {22, 0}, {w - 80, 34}, caption, ui::kTextLabel, ui::kGold, true);
     lock->SetActive(false);
@@ -175,8 +176,10 @@ Node* Lock(Node* panel, const std::string& name, Vec2 pos, Vec2 size, Vec2 badge
 void BuildLocks(Node* panel, Crash_UI_Manager* ui) {
     ui->BlockUIAutoMode =
         Lock(panel, "BlockUIAutoMode", {-117, 0}, {784, kPanelSize.y}, {0, 0}, "Txt_LockAuto", "AUTO BETTING ON");
-    // Over the action button: the bet it confirmed or sent is what is locked.
-    ui->BlockUIFull = Lock(panel, "BlockUIFull", {0, 0}, kPanelSize, {390, 62}, "", "");
+    // On the action button under its caption: the bet it confirmed or sent is
+    // what is locked. The hint or the stops under the button stay readable,
+    // and the cash-out button, when it shows, covers the badge whole.
+    ui->BlockUIFull = Lock(panel, "BlockUIFull", {0, 0}, kPanelSize, {390, 4}, "", "");
 }
 
 void BuildCashOut(Node* panel, CrashController* cc) {

@@ -3,6 +3,8 @@
 // flights on their path and the axes that scroll after the path's 10 s.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "crash_fixture.h"
 #include "games/crash/crash_sound_manager.h"
 #include "platform/audio/audio_source.h"
@@ -267,6 +269,62 @@ TEST(CrashFlight, AxisLabelsCountInStepsAlongTheirAxes) {
     EXPECT_EQ(vertical.back(), "20.8x");
     EXPECT_EQ((std::vector<std::string>(horizontal.begin(), horizontal.begin() + 3)),
               (std::vector<std::string>{"0s", "2s", "4s"}));
+}
+
+// A label that shows lies wholly inside the graph, on the plot's side of
+// both axes: none is cut at the graph's edge or drawn over the other axis,
+// before the flight and while the axes scroll.
+TEST(CrashFlight, AxisLabelsShowOnlyInsideThePlot) {
+    CrashFixture f;
+    f.Join();
+    tv::Node* graph = f.N("Graph");
+    auto labels = [&](const char* layer) {
+        std::map<std::string, float> alpha;
+        for (auto& c : f.N(layer)->children)
+            if (c->name == "AxisLabel" && c->ActiveInHierarchy()) alpha[c->Txt().text] = c->alpha;
+        return alpha;
+    };
+    auto check = [&](const char* layer, bool vertical) {
+        const tv::Vec2 half = graph->size * 0.5f;
+        const tv::Vec2 x1 = f.N("HBar")->WorldPosition() - graph->WorldPosition();
+        const tv::Vec2 y1 = f.N("VBar")->WorldPosition() - graph->WorldPosition();
+        int shown = 0;
+        for (auto& c : f.N(layer)->children) {
+            if (c->name != "AxisLabel" || !c->ActiveInHierarchy() || c->alpha <= 0) continue;
+            ++shown;
+            const tv::Vec2 at = c->WorldPosition() - graph->WorldPosition();
+            SCOPED_TRACE(c->Txt().text);
+            EXPECT_GE(at.y - c->size.y / 2, -half.y);
+            EXPECT_LE(at.y + c->size.y / 2, half.y);
+            if (vertical) {
+                EXPECT_GE(at.x - c->size.x / 2, -half.x);
+                EXPECT_LE(at.y, x1.y + c->size.y / 2) << "not under the time axis";
+            } else {
+                EXPECT_LE(at.x + 20, half.x);
+                EXPECT_GE(at.x, y1.x - c->size.x / 2) << "not over the multiplier axis";
+            }
+        }
+        EXPECT_GE(shown, 5) << layer;
+    };
+    f.Frame();
+    // Before the flight: 1x to 2x up the side, 2.2x would be cut at the top.
+    const auto up = labels("verticalGraph");
+    EXPECT_EQ(up.at("1x"), 1);
+    EXPECT_EQ(up.at("2x"), 1);
+    EXPECT_EQ(up.at("2.2x"), 0);
+    EXPECT_EQ(labels("horizontalGraph").at("0s"), 1);
+    check("verticalGraph", true);
+    check("horizontalGraph", false);
+    f.CountdownAndFly(30);
+    for (double t : {5.0, 9.0, 10.0, 20.0}) {
+        SCOPED_TRACE(t);
+        f.Advance(t - f.C().FlightSeconds());
+        check("verticalGraph", true);
+        check("horizontalGraph", false);
+    }
+    // 20 s in, the axes have scrolled past their first labels.
+    EXPECT_EQ(labels("verticalGraph").at("1x"), 0);
+    EXPECT_EQ(labels("horizontalGraph").at("0s"), 0);
 }
 
 }  // namespace
