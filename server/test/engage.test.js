@@ -56,12 +56,14 @@ test('engagement screens against the server', async (t) => {
   const server = await startServer(['--seed', '5', '--admin', '--fast', '--guest-limit', 'off']);
   t.after(() => server.stop());
 
-  await t.test('the spinner takes points, pays the prize once the wheel stops and tells who watches', async () => {
+  await t.test('the spinner takes points, pays the prize once the wheel stops and tells every player', async () => {
     const { c, user } = await login(server, 'eng-spin');
     const watcher = await login(server, 'eng-spin-watch');
+    const other = await login(server, 'eng-spin-other'); // never opens the records screen
     t.after(() => {
       c.close();
       watcher.c.close();
+      other.c.close();
     });
     const info = await ask(c, 'SPINNER_INFO', { type: 'silver' });
     assert.equal(info.err, false);
@@ -80,9 +82,11 @@ test('engagement screens against the server', async (t) => {
     const wallet = await c.next('UPDATED_WALLET');
     assert.equal(wallet.data.total_wallet, before + prize);
     assert.equal(wallet.data.chips, user.chips); // the prize is bonus chips
-    const live = await watcher.c.next('SPINNER_CURRENT_WINS');
-    assert.equal(live.data.win_amount, String(prize));
-    assert.match(live.data.msg, new RegExp(`^${user.user_name} won on the Silver wheel$`));
+    for (const who of [watcher.c, other.c, c]) {
+      const live = await who.next('SPINNER_CURRENT_WINS');
+      assert.equal(live.data.win_amount, String(prize));
+      assert.match(live.data.msg, new RegExp(`^${user.user_name} won on the Silver wheel$`));
+    }
 
     const mine = await ask(c, 'SPINNER_RECORDS', null);
     assert.equal(mine.data.record_lists.length, 1);
@@ -91,6 +95,7 @@ test('engagement screens against the server', async (t) => {
 
     // Four more silver spins use up the start points; the sixth is refused and takes nothing.
     for (let k = 0; k < 4; k++) assert.equal((await ask(c, 'SPINNER_START', { type: 'silver' })).err, false);
+    for (const who of [watcher.c, other.c]) for (let k = 0; k < 4; k++) await who.next('SPINNER_CURRENT_WINS');
     const refused = await ask(c, 'SPINNER_START', { type: 'silver' });
     assert.equal(refused.err, true);
     assert.match(refused.msg, /100 spinner points/);
@@ -99,12 +104,20 @@ test('engagement screens against the server', async (t) => {
     await deposit(c, 'UPI_500');
     assert.equal((await ask(c, 'SPINNER_INFO', { type: 'gold' })).data.spinner_points, '500');
 
-    // Closing the records screen ends the live feed.
+    // Each spin is one row of the feed for every player, and closing the records screen does not
+    // stop it (the feed runs beside the lobby, not inside the screen).
+    for (const who of [watcher.c, other.c]) who.received.length = 0;
     watcher.c.send('SPINNER_RECORD_CLOSE', null);
-    await ask(c, 'SPINNER_START', { type: 'gold' });
+    const gold = await ask(c, 'SPINNER_START', { type: 'gold' });
     await c.next('UPDATED_WALLET');
-    await new Promise((r) => setTimeout(r, 200));
-    assert.equal(watcher.c.received.filter((e) => e.en === 'SPINNER_CURRENT_WINS').length, 0);
+    for (const who of [watcher.c, other.c]) {
+      const live = await who.next('SPINNER_CURRENT_WINS');
+      assert.equal(live.data.win_amount, String(spinner.WHEELS.gold.prizes[gold.data.win_index]));
+      assert.match(live.data.msg, /won on the Gold wheel$/);
+      await new Promise((r) => setTimeout(r, 100));
+      assert.equal(who.received.filter((e) => e.en === 'SPINNER_CURRENT_WINS').length, 0, 'one row a spin');
+    }
+    assert.equal(watcher.c.received.filter((e) => e.en === 'SPINNER_RECORD_CLOSE').length, 0, 'closing is not answered');
   });
 
   await t.test('VIP levels follow deposits and each bonus is collected once per period', async () => {

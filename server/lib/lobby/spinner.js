@@ -11,7 +11,8 @@ const { engageStore, plainRupees } = require('./engage_store');
 // rupee deposited, so the points a player has are always what the records say (nothing to drift).
 //
 // The wallet push and the live feed wait until the wheel has stopped on the client, so neither gives
-// the prize away while the wheel still turns. The prize itself is in the database at once.
+// the prize away while the wheel still turns. The prize itself is in the database at once. The live
+// feed goes to every logged-in player: the client keeps the rows for when its records screen opens.
 
 const START_POINTS = 500;
 const BIG_WIN = 500 * 100; // paise: a prize this large is a big win
@@ -52,7 +53,6 @@ function install(ctx) {
   const { db } = store;
   const rng = ctx.rng.fork('spinner');
   const revealMs = ctx.options.fast ? 300 : 6500;
-  const watching = new Set(); // sockets with the records screen open: they get the live feed
   const timers = new Set();
 
   const q = {
@@ -107,7 +107,7 @@ function install(ctx) {
     later(revealMs, () => {
       ctx.wallet.notify(id);
       const live = { msg: `${name} won on the ${wheel.title} wheel`, win_amount: plainRupees(prize) };
-      for (const socket of watching) ctx.push(socket, 'SPINNER_CURRENT_WINS', live);
+      ctx.broadcast('SPINNER_CURRENT_WINS', live);
     });
   });
 
@@ -119,21 +119,15 @@ function install(ctx) {
   });
 
   ctx.on('SPINNER_BIG_WINS', (req) => {
-    watching.add(req.socket);
     req.reply({ record_lists: q.big.all(BIG_WIN).map(row) });
   });
 
   ctx.on('SPINNER_RECORDS', (req) => {
-    watching.add(req.socket);
     req.reply({ record_lists: q.mine.all(req.user.record_id).map(row) });
   });
 
-  // The client expects no answer to closing the records screen.
-  ctx.on('SPINNER_RECORD_CLOSE', (req) => {
-    watching.delete(req.socket);
-  });
-
-  ctx.sessions.on('leave', (socket) => watching.delete(socket));
+  // The client expects no answer to closing the records screen, and the live feed goes on regardless.
+  ctx.on('SPINNER_RECORD_CLOSE', () => {});
 }
 
 module.exports = install;

@@ -1,7 +1,8 @@
 #pragma once
 // The spinner's records screen: the big wins of all players and the
 // player's own spins (one list, two tabs), and the live feed of fresh wins
-// the server pushes while the screen is open.
+// the server pushes to every player: rows that arrive while the screen is
+// closed are kept and show when it opens.
 #include <array>
 #include <string>
 #include <vector>

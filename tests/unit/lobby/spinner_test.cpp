@@ -159,3 +159,33 @@ TEST(SpinnerRecords, TabsAskForTheirListAndTheLiveFeedGrowsByOneRowAPush) {
 }
 
 }  // namespace
+
+TEST(SpinnerRecords, LiveWinsPushedWhileTheScreenIsClosedWaitForItAndAGameTableIgnoresThem) {
+    LobbyFixture f;
+    f.EnterLobby();
+    const std::string win =
+        R"({"en":"SPINNER_CURRENT_WINS","err":false,"data":{"msg":"Ravi won on the Diamond wheel","win_amount":"20000"}})";
+    // Neither the wheel nor the records were opened: the rows are kept.
+    ASSERT_FALSE(f.Find("Spinner_Records")->IsOpen());
+    f.Res(win);
+    f.Res(win);
+    f.Frame();
+    ASSERT_NE(Spinner_Records::Inst, nullptr);
+    EXPECT_EQ(Spinner_Records::Inst->LiveRows(), 2u);
+    EXPECT_FALSE(f.Find("Spinner_Records")->IsOpen());
+
+    f.Tap(f.Find("OPEN_SPINNER"));
+    f.Advance(0.35);
+    f.Tap(f.Find("OPEN_BIG_RECORD"));
+    f.Advance(0.35);
+    EXPECT_EQ(Spinner_Records::Inst->LiveRows(), 2u);
+    EXPECT_EQ(f.Text("PFB_LIVE_SPIN_RECORD_/Txt_Message"), "Ravi won on the Diamond wheel");
+    EXPECT_EQ(f.Text("PFB_LIVE_SPIN_RECORD_/TxtAmount"), "20000");
+    EXPECT_FALSE(f.Find("TxtNoLive")->active());
+
+    // At a game table the lobby's screens are gone; the push is dropped, no toast, no crash.
+    f.Goto("DragonTiger");
+    f.Res(win);
+    f.Frame();
+    EXPECT_FALSE(f.ToastOpen());
+}
