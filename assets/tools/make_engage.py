@@ -2,7 +2,8 @@
 """Draws the pictures of the lobby's engagement screens under assets/images/engage/:
 the three lucky wheels and their pointer, hub and backgrounds, the wheel
 buttons, the daily bonus tiles, the ranking crowns and rows, and the small
-icons of the mail, profile and share screens.
+icons of the mail, profile and share screens, and the card the share screen
+hands out with an invitation ("ShareWithCode").
 
 Run from anywhere: /usr/bin/python3 assets/tools/make_engage.py
 (python3-fonttools and fonts-noto-core, like make_images.py). The wheels carry
@@ -13,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svglib import GOLD, GOLD_H, Doc, crown, pol, rrect_d, star_pts  # noqa: E402
+from svglib import GOLD, GOLD_H, SERIF, Doc, crown, pol, rrect_d, star_pts  # noqa: E402
 from make_images import chip, glow, sector_d, shade, white_text  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images", "engage")
@@ -274,6 +275,43 @@ def notice_placeholder():
     d.save(out("notice_placeholder"))
 
 
+def share_card():
+    """The invitation's picture: the brand over chips and a gift, in the lobby's velvet and gold. It
+    carries no code of its own: the code travels in the text beside it."""
+    W, H = 1200, 630
+    d = Doc(W, H)
+    d.rect(0, 0, W, H, fill=d.lin([(0, "#5a1d86"), (0.55, "#2c0b45"), (1, "#12041d")], 0, 0, 0.3, 1))
+    glow(d, 600, 250, 620, 300, "#b45ad8", 0.45)
+    for i in range(36):
+        a = i * 10
+        x1, y1 = pol(600, 260, 120, a - 2)
+        x2, y2 = pol(600, 260, 900, a - 4)
+        x3, y3 = pol(600, 260, 900, a + 4)
+        x4, y4 = pol(600, 260, 120, a + 2)
+        d.poly([(x1, y1), (x2, y2), (x3, y3), (x4, y4)], fill="#ffd36b", opacity=0.035 if i % 2 else 0.07)
+    d.path(rrect_d(14, 14, W - 28, H - 28, 34), fill="none", stroke=d.lin(GOLD_H, 0, 0, 1, 1), stroke_width=10.0)
+    d.path(rrect_d(30, 30, W - 60, H - 60, 24), fill="none", stroke="#c8912a", stroke_width=2.0, opacity=0.7)
+    # chips fanned round the gift
+    for cx, cy, r, col in ((235, 440, 92, "#c4161c"), (330, 500, 70, "#1c3f9e"), (965, 440, 92, "#0c6b40"),
+                           (870, 500, 70, "#7b2cbf")):
+        chip(d, cx, cy, r, col, insert="#ffe39a")
+    glow(d, 600, 430, 190, 140, "#ffd36b", 0.55)
+    d.path(rrect_d(520, 410, 160, 120, 14), fill=d.lin([(0, "#ff5a5f"), (1, "#8a0a12")]), stroke=INK,
+           stroke_width=5.0)
+    d.path(rrect_d(505, 378, 190, 40, 10), fill=d.lin([(0, "#ff7a7f"), (1, "#b0141c")]), stroke=INK,
+           stroke_width=5.0)
+    d.rect(584, 378, 32, 152, fill=d.lin(GOLD, 0, 0, 0, 1))
+    d.path("M600 378C580 336 540 340 552 368C560 382 584 378 600 378C616 378 640 382 648 368C660 340 620 336 600 378Z",
+           fill=d.lin(GOLD, 0, 0, 0, 1), stroke=INK, stroke_width=4.0)
+    for x, y, r in ((470, 360, 14), (735, 350, 12), (760, 520, 10), (440, 530, 9)):
+        d.poly(star_pts(x, y, r, r * 0.42), fill="#fff6c8")
+    d.text("TAVORIN", 600, 168, 120, d.lin(GOLD, 0, 0, 0, 1), font=SERIF, spacing=6.0, stroke="#3a1a02",
+           stroke_width=6.0, shadow="#000000", shadow_dy=7.0)
+    white_text(d, "REFER & WIN", 600, 250, 54, outline="#2a1005", spacing=3.0)
+    white_text(d, "Play with my referral code and get a bonus", 600, 584, 34, outline="#2a1005", fill="#ffe39a")
+    d.save(out("ShareWithCode"))
+
+
 def main():
     for kind in WHEELS:
         wheel(kind)
@@ -293,6 +331,7 @@ def main():
     icons()
     notice_heads()
     notice_placeholder()
+    share_card()
 
 
 if __name__ == "__main__":

@@ -1,12 +1,17 @@
 #include "lobby/share/share_controller.h"
 
+#include <filesystem>
+
 #include "platform/auth/social_auth.h"
 #include "platform/device/device.h"
+#include "platform/device/gallery.h"
+#include "platform/image/picture.h"
 #include "platform/input/input_system.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/timer/scheduler.h"
 #include "session/state.h"
+#include "ui/labels.h"
 
 ShareController* ShareController::Inst = nullptr;
 
@@ -50,7 +55,11 @@ bool ShareController::AllShare(const std::string& msg) {
     tv::Dev().SetClipboard(msg);
     const std::string link = GS::Inst ? GS::Inst->Game_Download_URL : std::string();
     if (!link.empty()) tv::Dev().OpenUrl(link);
-    tv::log::Line(std::string(kChooserTitle) + ": the text is on the clipboard");
+    // No share sheet takes the picture here: the player finds it at the
+    // path the log gives, to attach where the text is pasted.
+    const std::string picture = ImagePath();
+    tv::log::Line(std::string(kChooserTitle) + ": the text is on the clipboard" +
+                  (picture.empty() ? std::string() : ", the picture is " + picture));
     return true;
 }
 
@@ -88,4 +97,25 @@ void ShareController::ShareTextToWhatsContact() {
         }
     };
     tv::Sched().Start(this, Wait::Run(this), "ShareTextToWhatsContact");
+}
+
+std::string ShareController::ImagePath() {
+    const std::string source = labels::AssetDir() + "/images/" + kShareImage;
+    const auto bytes = tv::ReadFileBytes(source);
+    if (!bytes) {
+        tv::log::Line("share: the invitation's picture " + source + " cannot be read");
+        return "";
+    }
+    const auto picture = tv::Images().Decode(*bytes);
+    if (!picture || !picture->valid()) {
+        tv::log::Line("share: the invitation's picture " + source + " cannot be drawn");
+        return "";
+    }
+    const std::vector<uint8_t> png = tv::Images().EncodePng(*picture);
+    const std::string path = (std::filesystem::path(tv::Gallery::TemporaryCacheDir()) / kShareImageFile).string();
+    if (png.empty() || !tv::WriteFileBytes(path, png)) {
+        tv::log::Line("share: the invitation's picture cannot be written to " + path);
+        return "";
+    }
+    return path;
 }

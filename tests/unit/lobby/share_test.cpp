@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "lobby/share/share.h"
 #include "lobby/share/share_controller.h"
 #include "lobby_fixture.h"
 #include "platform/auth/social_auth.h"
+#include "platform/image/picture.h"
 
 namespace {
 
@@ -94,6 +100,65 @@ TEST(ShareScreen, CopyLinkAndTheMessengerCarryTheSameTwoLineText) {
     EXPECT_EQ(f.device.lastUrl.rfind("https://www.facebook.com/dialog/feed?app_id=tavorin-dev", 0), 0u);
     EXPECT_NE(f.device.lastUrl.find("link=http%3A%2F%2F127.0.0.1%3A3000%2Fdownload"), std::string::npos);
     EXPECT_FALSE(ShareController::Inst->MsgShare(text));  // no SMS app here: refused, logged
+}
+
+// A codec that draws any bytes as a 2 x 1 picture (or refuses them all) and
+// encodes a picture as "PNG" plus its width; it keeps what it was given.
+struct SketchCodec : tv::ImageCodec {
+    bool refuse = false;
+    std::vector<uint8_t> given;
+    std::optional<tv::Picture> Decode(const std::vector<uint8_t>& bytes) override {
+        given = bytes;
+        if (refuse) return std::nullopt;
+        return tv::Picture{2, 1, std::vector<uint8_t>(8, 0xff)};
+    }
+    std::vector<uint8_t> EncodePng(const tv::Picture& p) override {
+        return {'P', 'N', 'G', static_cast<uint8_t>(p.width)};
+    }
+    std::vector<uint8_t> EncodeJpeg(const tv::Picture&, int) override { return {}; }
+};
+
+TEST(ShareScreen, TheInvitationsPictureIsWrittenAsLogoPngInTheCacheAndTheDesktopShareMakesIt) {
+    namespace fs = std::filesystem;
+    const fs::path cache = fs::temp_directory_path() / ("tavorin-share-" + std::to_string(::getpid()));
+    fs::remove_all(cache);
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string oldCache = old ? old : "";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    SketchCodec codec;
+    tv::SetImages(&codec);
+    {
+        ShareScreen f;
+        const fs::path logo = cache / "tavorin" / "tmp" / "logo.png";
+        // The picture the app carries, drawn and written whole as PNG.
+        EXPECT_EQ(ShareController::ImagePath(), logo.string());
+        const auto carried = tv::ReadFileBytes(lobbytest::SourceAssets() + "/images/engage/ShareWithCode.svg");
+        ASSERT_TRUE(carried.has_value());
+        EXPECT_EQ(codec.given, *carried);
+        EXPECT_EQ(tv::ReadFileBytes(logo.string()), (std::vector<uint8_t>{'P', 'N', 'G', 2}));
+
+        // The desktop share leaves it there beside the text on the clipboard.
+        fs::remove(logo);
+        f.Open(1);
+        f.Tap(f.Find("BTN_All_Share"));
+        EXPECT_TRUE(fs::exists(logo));
+
+        // A picture that cannot be drawn gives no path and leaves no file;
+        // the share still hands the text on.
+        fs::remove(logo);
+        codec.refuse = true;
+        EXPECT_EQ(ShareController::ImagePath(), "");
+        EXPECT_FALSE(fs::exists(logo));
+        f.device.clip.clear();
+        f.Tap(f.Find("BTN_All_Share"));
+        EXPECT_NE(f.device.clip.find("referalCode="), std::string::npos);
+    }
+    tv::SetImages(nullptr);
+    if (oldCache.empty())
+        unsetenv("XDG_CACHE_HOME");
+    else
+        setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
+    fs::remove_all(cache);
 }
 
 TEST(SocialSignIn, StartsOnceReportsTheAppAndSignsInWithTheDeviceCode) {
