@@ -74,6 +74,12 @@ std::string ScreenshotDir() {
     return shots;
 }
 
+std::string FreshScreenshots(const std::vector<std::string>& names) {
+    const std::string shots = ScreenshotDir();
+    for (const std::string& name : names) std::filesystem::remove(shots + "/" + name);
+    return shots;
+}
+
 const char* const kGuestToLobby =
     "wait-scene Login 20\n"
     "click BTN_GUEST_LOGIN\n"
@@ -136,6 +142,6 @@ int ClientTest::Run(const nettest::DevServer& server, double timeout) {
                      timeout, tmp + "/stderr.txt");
 }
 
-std::string ClientTest::Tail(size_t n) const { return ReadAll(tmp + "/stderr.txt") + itest::Tail(ReadAll(log), n); }
+std::string ClientTest::Output(size_t n) const { return ReadAll(tmp + "/stderr.txt") + Tail(ReadAll(log), n); }
 
 }  // namespace tv::itest

@@ -31,6 +31,8 @@ std::vector<std::string> ClientArgs(const nettest::DevServer& server, const std:
                                     const std::string& prefs, const std::vector<std::string>& more = {});
 // build/screenshots, made when missing.
 std::string ScreenshotDir();
+// The same, without the pictures `names` of an earlier run.
+std::string FreshScreenshots(const std::vector<std::string>& names);
 
 // A guest's way from the login into the lobby.
 extern const char* const kGuestToLobby;
@@ -55,7 +57,7 @@ struct ClientTest : ::testing::Test {
     // The client against `server` with the script at `script`.
     int Run(const nettest::DevServer& server, double timeout);
     // The client's standard error and the end of its log, for a failure.
-    std::string Tail(size_t n = 6000) const;
+    std::string Output(size_t n = 6000) const;
     std::string tmp, script, log;
 };
 

@@ -62,11 +62,11 @@ TEST_F(Rounds, ManualAndAutomaticBetsSettleTheWalletToTheCent) {
             "wait 0.5\n"
             "dump " +
             tmp + "/lobby.json\n";
-    ASSERT_EQ(Run(server, 200), 0) << Tail();
+    ASSERT_EQ(Run(server, 200), 0) << Output();
 
     const std::string text = ReadAll(log);
     const std::vector<Json> bets = Sent(text, "CRASH_CASH_IN");
-    ASSERT_EQ(bets.size(), 4u) << Tail();
+    ASSERT_EQ(bets.size(), 4u) << Output();
     const char* modes[] = {"manual", "manual", "auto", "auto"};
     const int amounts[] = {100, 50, 100, 100};
     for (size_t i = 0; i < bets.size(); ++i) {

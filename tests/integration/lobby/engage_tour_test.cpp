@@ -176,16 +176,14 @@ std::string Script(const std::string& shots) {
     return s;
 }
 
-TEST(EngageTour, EveryEngagementScreenEndToEnd) {
+struct EngageTour : ClientTest {};
+
+TEST_F(EngageTour, EveryEngagementScreenEndToEnd) {
     tv::nettest::DevServer server(kServerArgs);
     ASSERT_TRUE(server.Start());
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-engage-");
-    const std::string shots = ScreenshotDir();
-    for (const char* n : kShots) fs::remove(shots + "/" + n);
-    const std::string script = tmp + "/engage.txt";
+    const std::string shots = FreshScreenshots({std::begin(kShots), std::end(kShots)});
     std::ofstream(script) << Script(shots);
     const std::string prefs = tmp + "/prefs.json";
-    const std::string log = tmp + "/client.log";
     const std::string err = tmp + "/stderr.txt";
 
     // Once the client sits at the table, the server announces a big win now
@@ -223,7 +221,6 @@ TEST(EngageTour, EveryEngagementScreenEndToEnd) {
     // Every answer found its screen.
     EXPECT_EQ(clientLog.find("is not loaded"), std::string::npos);
     EXPECT_EQ(clientLog.find("handler failed"), std::string::npos);
-    tv::nettest::RemoveTree(tmp);
 }
 
 }  // namespace

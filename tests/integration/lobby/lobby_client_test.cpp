@@ -36,15 +36,14 @@ void ExpectPicture(const std::string& path) {
     EXPECT_GT(png.size(), 100u * 1024u);
 }
 
-TEST(LobbyClient, GuestLandsInTheLobbyAndSettingsSwitchToUrdu) {
+struct LobbyClient : ClientTest {};
+
+TEST_F(LobbyClient, GuestLandsInTheLobbyAndSettingsSwitchToUrdu) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-lobby-");
-    const std::string shots = ScreenshotDir();
-    for (const char* name : {"lobby_en.png", "lobby_settings_en.png", "lobby_settings_ur.png", "lobby_ur.png"})
-        fs::remove(shots + "/" + name);
+    const std::string shots =
+        FreshScreenshots({"lobby_en.png", "lobby_settings_en.png", "lobby_settings_ur.png", "lobby_ur.png"});
 
-    const std::string script = tmp + "/lobby.txt";
     std::ofstream(script) << kGuestToLobby
                           << "expect-text Txt_Dash_Chips 10,000.00\n"
                              "expect-closed Settings\n"
@@ -73,7 +72,6 @@ TEST(LobbyClient, GuestLandsInTheLobbyAndSettingsSwitchToUrdu) {
                                  shots + "/lobby_ur.png\n";
 
     const std::string prefs = tmp + "/prefs.json";
-    const std::string log = tmp + "/client.log";
     int rc = RunClient(ClientArgs(server, script, prefs), 90, log);
     EXPECT_EQ(rc, 0) << ReadAll(log);
     for (const char* name : {"lobby_en.png", "lobby_settings_en.png", "lobby_settings_ur.png", "lobby_ur.png"})
@@ -87,7 +85,6 @@ TEST(LobbyClient, GuestLandsInTheLobbyAndSettingsSwitchToUrdu) {
     EXPECT_EQ(stored.value("music", -1), 1);
     EXPECT_EQ(stored.value("sound", -1), 1);
     EXPECT_EQ(stored.value("Last_Login_User", ""), "guest");
-    tv::nettest::RemoveTree(tmp);
 }
 
 }  // namespace

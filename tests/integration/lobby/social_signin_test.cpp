@@ -49,14 +49,13 @@ int PostForm(int port, const std::string& path, const std::string& body) {
     return n ? std::atoi(buf) : 0;
 }
 
-TEST(SocialSignIn, DeviceCodeConfirmedOnTheNetworksPageSignsTheClientIn) {
+struct SocialSignIn : ClientTest {};
+
+TEST_F(SocialSignIn, DeviceCodeConfirmedOnTheNetworksPageSignsTheClientIn) {
     tv::nettest::DevServer server({"--fast"});
     ASSERT_TRUE(server.Start());
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-social-");
-    const std::string shots = ScreenshotDir();
-    fs::remove(shots + "/engage_social_code.png");
+    const std::string shots = FreshScreenshots({"engage_social_code.png"});
     const std::string dump = tmp + "/tree.json";
-    const std::string script = tmp + "/social.txt";
     std::ofstream(script) << kGuestToLobby
                           << "click OPEN_Share_SC\n"
                              "expect-open Share\n"
@@ -72,7 +71,6 @@ TEST(SocialSignIn, DeviceCodeConfirmedOnTheNetworksPageSignsTheClientIn) {
                                  "\n"
                                  "expect-closed FB_Device_Code 30\n"
                                  "wait 1\n";
-    const std::string log = tmp + "/client.log";
 
     // The person: reads the code off the screen and confirms it on the page.
     std::atomic<bool> done{false};
@@ -98,7 +96,6 @@ TEST(SocialSignIn, DeviceCodeConfirmedOnTheNetworksPageSignsTheClientIn) {
     EXPECT_NE(clientLog.find(R"("name":"Tavorin Tester")"), std::string::npos);
     EXPECT_EQ(clientLog.find("Login Error"), std::string::npos);
     EXPECT_GT(ReadAll(shots + "/engage_social_code.png").size(), 100u * 1024u);
-    tv::nettest::RemoveTree(tmp);
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ namespace {
 
 using namespace tv::itest;
 
-TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
+struct MoneyClient : ClientTest {};
+
+TEST_F(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-money-");
     const std::string shots = ScreenshotDir();
 
     // A large photo of a payment, as a phone takes it.
@@ -41,7 +42,6 @@ TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
     ASSERT_TRUE(tv::WriteFileBytes(picked, codec->EncodePng(photo)));
 
     const std::string s = shots + "/money_";
-    const std::string script = tmp + "/money.txt";
     std::ofstream(script) << kGuestToLobby
                           << "expect-text Txt_Dash_Chips 10,000.00\n"
                              // A pack of 500 with 10 %: 550 more in the header.
@@ -144,7 +144,6 @@ TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
                                  "screenshot " +
                                  s + "records_other.png\n";
 
-    const std::string log = tmp + "/client.log";
     int rc = RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--cache", tmp + "/packages"}), 120, log,
                        {{"XDG_CACHE_HOME", tmp + "/cache"}});
     EXPECT_EQ(rc, 0) << ReadAll(log);
@@ -162,17 +161,15 @@ TEST(MoneyClient, DepositUploadWithdrawSafeAndRecordsEndToEnd) {
     EXPECT_NE(text.find("********9012"), std::string::npos);
     for (const char* name : {"shop", "manual_payment", "add_bank", "withdraw_refused", "safe", "records"})
         EXPECT_TRUE(fs::exists(s + name + ".png")) << name;
-    tv::nettest::RemoveTree(tmp);
 }
 
 }  // namespace
 
 namespace {
 
-TEST(MoneyClient, WithoutAFileChooserTheAppsOwnPickerListsThePictures) {
+TEST_F(MoneyClient, WithoutAFileChooserTheAppsOwnPickerListsThePictures) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-picker-");
     fs::create_directories(tmp + "/home/Pictures");
     auto codec = tv::MakeSdlImageCodec();
     tv::Picture p;
@@ -183,7 +180,6 @@ TEST(MoneyClient, WithoutAFileChooserTheAppsOwnPickerListsThePictures) {
     std::ofstream(tmp + "/home/Pictures/notes.txt") << "not a picture";
 
     const std::string shots = ScreenshotDir();
-    const std::string script = tmp + "/picker.txt";
     std::ofstream(script) << kGuestToLobby
                           << "click OPEN_SHOP\n"
                              "wait 1\n"
@@ -199,13 +195,11 @@ TEST(MoneyClient, WithoutAFileChooserTheAppsOwnPickerListsThePictures) {
                                  "click ImagePicker/File\n"
                                  "expect-closed ImagePicker\n"
                                  "expect-contains Selected_SS_Path Pickedimage.jpg\n";
-    const std::string log = tmp + "/client.log";
     int rc =
         RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--cache", tmp + "/packages"}), 90, log,
                   {{"HOME", tmp + "/home"}, {"XDG_CACHE_HOME", tmp + "/cache"}, {"XDG_CONFIG_HOME", tmp + "/cfg"}});
     EXPECT_EQ(rc, 0) << ReadAll(log);
     EXPECT_TRUE(fs::exists(tmp + "/cache/tavorin/tmp/Pickedimage.jpg"));
-    tv::nettest::RemoveTree(tmp);
 }
 
 }  // namespace

@@ -42,17 +42,16 @@ bool PollUntil(tv::Http& http, const std::function<bool()>& done, double seconds
     return true;
 }
 
-TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage) {
+struct PackagesClient : ClientTest {};
+
+TEST_F(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
     // Slow enough that the bar is seen moving.
     ASSERT_EQ(server.Admin("/admin/packages/throttle", {{"bytesPerSecond", 200000}}), 200);
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-pkg-client-");
     const std::string cache = tmp + "/cache";
-    const std::string shots = ScreenshotDir();
-    for (const char* name : {"package_downloading.png", "package_table.png"}) fs::remove(shots + "/" + name);
+    const std::string shots = FreshScreenshots({"package_downloading.png", "package_table.png"});
 
-    const std::string script = tmp + "/packages.txt";
     std::ofstream(script) << kGuestToLobby
                           << "expect-closed Tile_DragonTiger/LoadScene\n"
                              "click Tile_DragonTiger/DownloadScene\n"
@@ -69,7 +68,6 @@ TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage
                                  "wait 3.2\n"
                                  "screenshot " +
                                  shots + "/package_table.png\n";
-    const std::string log = tmp + "/client.log";
     int rc = RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--cache", cache, "--log", tmp + "/debug.log"}),
                        120, log);
     EXPECT_EQ(rc, 0) << ReadAll(log) << ReadAll(tmp + "/debug.log");
@@ -83,17 +81,13 @@ TEST(PackagesClient, GuestDownloadsDragonTigerFromTheLobbyAndPlaysFromThePackage
         const std::string png = ReadAll(shots + "/" + name);
         EXPECT_GT(png.size(), 100u * 1024u) << name;
     }
-    tv::nettest::RemoveTree(tmp);
 }
 
-TEST(PackagesClient, ACutDownloadIsToldAndTheRetryFromTheTileCompletes) {
+TEST_F(PackagesClient, ACutDownloadIsToldAndTheRetryFromTheTileCompletes) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
     ASSERT_EQ(server.Admin("/admin/packages/cut", {{"afterBytes", 4096}}), 200);
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-pkg-cut-");
-    const std::string shots = ScreenshotDir();
-    fs::remove(shots + "/package_failed.png");
-    const std::string script = tmp + "/cut.txt";
+    const std::string shots = FreshScreenshots({"package_failed.png"});
     std::ofstream(script) << kGuestToLobby
                           << "click Tile_DragonTiger/DownloadScene\n"
                              "expect-open alertPopup 30\n"
@@ -110,7 +104,6 @@ TEST(PackagesClient, ACutDownloadIsToldAndTheRetryFromTheTileCompletes) {
                                  "expect-text Tile_DragonTiger/progressText \"Completed dragon_tiger\" 30\n"
                                  "click Tile_DragonTiger/LoadScene\n"
                                  "wait-scene DragonTiger 20\n";
-    const std::string log = tmp + "/client.log";
     int rc = RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--cache", tmp + "/cache", "--log", log}), 120,
                        tmp + "/stderr.txt");
     const std::string text = ReadAll(log);
@@ -118,7 +111,6 @@ TEST(PackagesClient, ACutDownloadIsToldAndTheRetryFromTheTileCompletes) {
     // The retry went on from where the cut left it.
     EXPECT_NE(text.find("resuming at"), std::string::npos);
     EXPECT_GT(ReadAll(shots + "/package_failed.png").size(), 100u * 1024u);
-    tv::nettest::RemoveTree(tmp);
 }
 
 TEST(PackagesStore, ACutTransferResumesATamperedOneInstallsNothingAndTheBackendsReadThePackage) {

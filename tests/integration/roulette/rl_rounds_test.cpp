@@ -63,7 +63,7 @@ TEST_F(RouletteTable, ANumberAndAnOutsideBetSettleTheWalletToTheCentAtTheTableAn
                                  "wait 0.5\n"
                                  "dump " +
                                  tmp + "/lobby.json\n";
-    ASSERT_EQ(Run(server, 150), 0) << Tail();
+    ASSERT_EQ(Run(server, 150), 0) << Output();
 
     std::string myId;
     double net = 0, lastWallet = -1;
@@ -133,7 +133,7 @@ TEST_F(RouletteTable, APlayerThrownOutMidSpinComesBackIntoTheRunningRound) {
     stop = true;
     kicker.join();
     ASSERT_TRUE(kicked);
-    ASSERT_EQ(rc, 0) << Tail();
+    ASSERT_EQ(rc, 0) << Output();
     const std::string text = ReadAll(log);
     EXPECT_EQ(CountOf(text, "SEND : </color> : {\"en\":\"ROULETTE_GAME_INFO\""), 2u)
         << "joined the table again after the second login";
