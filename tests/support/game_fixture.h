@@ -76,4 +76,12 @@ inline Json Robots() {
     return r;
 }
 
+// The robots, the player and a guest without a VIP level: a table's online list.
+inline Json OnlineUsers() {
+    Json users = Robots();
+    users.push_back(Player("me", 5000, false));
+    users.push_back(Player("x9", 450.5, false, "null"));
+    return users;
+}
+
 }  // namespace tvtest

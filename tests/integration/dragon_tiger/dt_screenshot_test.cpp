@@ -12,8 +12,6 @@
 
 namespace {
 
-using dttest::Player;
-
 using Screens = tvtest::Screens<dttest::DTFixture>;
 using tvtest::ExpectPicture;
 using tvtest::Robots;
@@ -114,16 +112,11 @@ TEST(DTScreens, BettingRevealPayoutAndPanels) {
     f.Advance(0.4);
 
     f.Tap(f.N("BTN_GROUP_LIST"));
-    Json users = Robots();
-    users.push_back(Player("me", 5000, false));
-    users.push_back(Player("x9", 450.5, false, "null"));
-    f.Event("DRAGON_TIGER_JOINED_USER_LISTS", {{"user_joins", users}});
+    f.Event("DRAGON_TIGER_JOINED_USER_LISTS", {{"user_joins", tvtest::OnlineUsers()}});
     f.Advance(0.5);
     shots.push_back(s.Shot("dt_online_users"));
-    f.Tap(f.N("BTN_CLOSE"));
-    f.Advance(0.4);
-
-    s.Walk(shots, {{"Open_Manu", 0.5, "dt_menu"},
+    s.Walk(shots, {{"BTN_CLOSE", 0.4},
+                   {"Open_Manu", 0.5, "dt_menu"},
                    {"Rules_Open", 0.5, "dt_rules"},
                    {"Rules_Close"},
                    {"Close_Manu", 0.5},

@@ -14,8 +14,6 @@
 
 namespace {
 
-using rltest::Player;
-
 using Screens = tvtest::Screens<rltest::RLFixture>;
 using tvtest::ExpectPicture;
 using tvtest::Robots;
@@ -92,16 +90,11 @@ TEST(RLScreens, BettingSpinResultPayoutAndPanels) {
     f.Event("ROULETTE_GAME_TIMER_START", {{"game_id", "RL204418"}, {"timer", 12}});
     f.Advance(2.0);
     f.Tap(f.N("BTN_GROUP_LIST"));
-    Json users = Robots();
-    users.push_back(Player("me", 5000, false));
-    users.push_back(Player("x9", 450.5, false, "null"));
-    f.Event("ROULETTE_JOINED_USER_LISTS", {{"user_joins", users}});
+    f.Event("ROULETTE_JOINED_USER_LISTS", {{"user_joins", tvtest::OnlineUsers()}});
     f.Advance(0.5);
     shots.push_back(s.Shot("rl_online_users"));
-    f.Tap(f.N("BTN_CLOSE"));
-    f.Advance(0.4);
-
-    s.Walk(shots, {{"Open_Manu", 0.5, "rl_menu"},
+    s.Walk(shots, {{"BTN_CLOSE", 0.4},
+                   {"Open_Manu", 0.5, "rl_menu"},
                    {"Rules_Open", 0.5, "rl_rules"},
                    {"Rules_Close", 0.4},
                    {"Close_Manu", 0.5},
