@@ -16,13 +16,10 @@
 #include "lobby/spinner/spinner_module.h"
 #include "lobby/vip/vip_module.h"
 #include "lobby/withdraw/withdraw.h"
-#include "session/modules.h"
 
 namespace app {
 
-// The client's scenes and lobby screens. A new game is its folder under
-// src/games and one line here.
-void RegisterModules() {
+void RegisterLobbyModules() {
     modules::Add(lobby::SplashModule());
     modules::Add(lobby::LoginModule());
     modules::Add(lobby::DashboardModule());
@@ -44,11 +41,16 @@ void RegisterModules() {
     modules::Add(lobby::AddBankModule());
     modules::Add(lobby::SafeModule());
     modules::Add(lobby::RecordsModule());
+}
 
-    modules::Add(dragon_tiger::Module());
-    modules::Add(roulette::Module());
-    modules::Add(slots::Module());
-    modules::Add(crash::Module());
+// A new game is its folder under src/games and one line here.
+std::vector<modules::Scene> GameModules() {
+    return {dragon_tiger::Module(), roulette::Module(), slots::Module(), crash::Module()};
+}
+
+void RegisterModules() {
+    RegisterLobbyModules();
+    for (modules::Scene& game : GameModules()) modules::Add(std::move(game));
 }
 
 }  // namespace app

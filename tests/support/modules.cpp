@@ -1,58 +1,16 @@
 #include "support/modules.h"
 
-#include "games/crash/crash_module.h"
-#include "games/dragon_tiger/dt_module.h"
-#include "games/roulette/rl_module.h"
-#include "games/slots/slot_module.h"
-#include "lobby/lobby.h"
-#include "lobby/mail/mail_module.h"
-#include "lobby/noty_popup/noty_popup.h"
-#include "lobby/profile/profile.h"
-#include "lobby/records/shop_record.h"
-#include "lobby/refer/ranking.h"
-#include "lobby/safe/safe.h"
-#include "lobby/share/share.h"
-#include "lobby/shop/shop_module.h"
-#include "lobby/spinner/spinner_module.h"
-#include "lobby/vip/vip_module.h"
-#include "lobby/withdraw/withdraw.h"
-#include "session/modules.h"
+#include "app/app_modules.h"
 
 namespace tvtest {
 
-void RegisterLobby() {
-    modules::Add(lobby::SplashModule());
-    modules::Add(lobby::LoginModule());
-    modules::Add(lobby::DashboardModule());
-    modules::Add(lobby::SettingsModule());
-    modules::Add(lobby::ExitModule());
-    modules::Add(lobby::SpinnerModule());
-    modules::Add(lobby::SpinnerRecordsModule());
-    modules::Add(lobby::VipModule());
-    modules::Add(lobby::DailyBonusModule());
-    modules::Add(lobby::RefAndEarnModule());
-    modules::Add(lobby::RankingModule());
-    modules::Add(lobby::MailModule());
-    modules::Add(lobby::NoticeModule());
-    modules::Add(lobby::ProfileModule());
-    modules::Add(lobby::ShareModule());
-    modules::Add(lobby::NotyPopupModule());
-    modules::Add(lobby::ShopModule());
-    modules::Add(lobby::WithdrawModule());
-    modules::Add(lobby::AddBankModule());
-    modules::Add(lobby::SafeModule());
-    modules::Add(lobby::RecordsModule());
-}
+void RegisterLobby() { app::RegisterLobbyModules(); }
 
 void RegisterEmptyGames() {
-    auto empty = [](modules::Scene s) {
-        s.build = [](tv::Node&) {};
-        modules::Add(std::move(s));
-    };
-    empty(dragon_tiger::Module());
-    empty(crash::Module());
-    empty(roulette::Module());
-    empty(slots::Module());
+    for (modules::Scene& game : app::GameModules()) {
+        game.build = [](tv::Node&) {};
+        modules::Add(std::move(game));
+    }
 }
 
 }  // namespace tvtest

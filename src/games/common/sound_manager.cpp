@@ -79,4 +79,15 @@ void PlaySFX_Others(int effect) {
     if (SoundManager::Inst) SoundManager::Inst->PlaySFX_Others(effect);
 }
 
+void SetUpSources(SoundManager* sound, tv::Node* host, const SoundClips& clips) {
+    auto clip = [&clips](const std::string& name) { return clips.asset ? clips.asset(name) : name; };
+    sound->BG = {clip(clips.music)};
+    for (int i = 0; i < clips.count; ++i) sound->SFX.push_back(clip(clips.effects + std::to_string(i)));
+    sound->BGAudio = &host->Add("BGAudio")->Audio();
+    sound->BGAudio->loop = true;
+    sound->BGAudio->volume = clips.musicVolume;
+    sound->SFXAudio = &host->Add("SFXAudio")->Audio();
+    sound->SFX_OHERS = &host->Add("SFX_OHERS")->Audio();
+}
+
 }  // namespace gamekit

@@ -14,6 +14,7 @@
 // - muteAllTakesSecondary: MuteUnmuteAudio mutes the secondary source too
 //   (Crash: yes; Slots: no, only music and effects).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
@@ -68,5 +69,19 @@ struct Effect {
 // The scene's sound manager, silent when there is none.
 void PlaySFX(int effect);
 void PlaySFX_Others(int effect);
+
+// A game's clips: the music and the effects "<effects>0", "<effects>1", ...
+// (effect numbers 0 to count - 1), named through the game's package.
+struct SoundClips {
+    std::string music = {};
+    std::string effects = {};
+    int count = 0;
+    std::string (*asset)(std::string_view name) = nullptr;  // none: the names as they are
+    float musicVolume = 0.5f;
+};
+
+// Gives `sound` its clips and its three sources on `host`: "BGAudio" (the
+// music, looped), "SFXAudio" and "SFX_OHERS".
+void SetUpSources(SoundManager* sound, tv::Node* host, const SoundClips& clips);
 
 }  // namespace gamekit

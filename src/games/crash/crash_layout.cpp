@@ -132,14 +132,8 @@ Controllers BuildControllers(Node& root) {
     Controllers c{gm->AddBehaviour<Crash_Manager>(), gm->AddBehaviour<Crash_UI_Manager>(),
                   gm->AddBehaviour<Crash_Timer>(), gm->AddBehaviour<Crash_PlayerManager>(),
                   gm->AddBehaviour<Crash_HistoryManager>()};
-    auto* sound = gm->AddBehaviour<Crash_SoundManager>();
-    sound->BG = {Crash_Asset("crash_music")};
-    for (int i = 0; i <= 2; ++i) sound->SFX.push_back(Crash_Asset("crash_sfx_" + std::to_string(i)));
-    sound->BGAudio = &gm->Add("BGAudio")->Audio();
-    sound->BGAudio->loop = true;
-    sound->BGAudio->volume = 0.5f;
-    sound->SFXAudio = &gm->Add("SFXAudio")->Audio();
-    sound->SFX_OHERS = &gm->Add("SFX_OHERS")->Audio();
+    gamekit::SetUpSources(gm->AddBehaviour<Crash_SoundManager>(), gm,
+                          {.music = "crash_music", .effects = "crash_sfx_", .count = 3, .asset = Crash_Asset});
     c.history->normalBoxSprite = Crash_Asset("hist_box.svg");
     c.history->red_Hist_Sprite = Crash_Asset("hist_high.svg");
     c.history->green_Hist_Sprite = Crash_Asset("hist_low.svg");

@@ -181,14 +181,9 @@ Controllers BuildControllers(Node& root) {
     gm->size = {0, 0};
     Controllers c{gm->AddBehaviour<DT_Manager>(), gm->AddBehaviour<DT_UI_Manager>(), gm->AddBehaviour<DT_Timer>(),
                   gm->AddBehaviour<DT_PlayerManager>()};
-    auto* sound = gm->AddBehaviour<DT_SoundManager>();
-    sound->BG = {DT_Asset("dt_music")};
-    for (int i = 0; i <= 7; ++i) sound->SFX.push_back(DT_Asset("dt_sfx_" + std::to_string(i)));
-    sound->BGAudio = &gm->Add("BGAudio")->Audio();
-    sound->BGAudio->loop = true;
-    sound->BGAudio->volume = 0.55f;
-    sound->SFXAudio = &gm->Add("SFXAudio")->Audio();
-    sound->SFX_OHERS = &gm->Add("SFX_OHERS")->Audio();
+    gamekit::SetUpSources(
+        gm->AddBehaviour<DT_SoundManager>(), gm,
+        {.music = "dt_music", .effects = "dt_sfx_", .count = 8, .asset = DT_Asset, .musicVolume = 0.55f});
     c.dm->Coin_Audio_Source = &gm->Add("Coin_Audio_Source")->Audio();
     c.dm->PFB_COINS = DT_MakeCoin;
 

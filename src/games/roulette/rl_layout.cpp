@@ -100,14 +100,8 @@ Controllers BuildControllers(Node& root) {
 void BuildSound(Node& root) {
     Node* sm = root.Add("Roullate_SoundManager");
     sm->size = {0, 0};
-    auto* sound = sm->AddBehaviour<Roullate_SoundManager>();
-    sound->BG = {RL_Asset("rl_music")};
-    for (int i = 0; i < rl_sfx::kCount; ++i) sound->SFX.push_back(RL_Asset("rl_sfx_" + std::to_string(i)));
-    sound->BGAudio = &sm->Add("BGAudio")->Audio();
-    sound->BGAudio->loop = true;
-    sound->BGAudio->volume = 0.5f;
-    sound->SFXAudio = &sm->Add("SFXAudio")->Audio();
-    sound->SFX_OHERS = &sm->Add("SFX_OHERS")->Audio();
+    gamekit::SetUpSources(sm->AddBehaviour<Roullate_SoundManager>(), sm,
+                          {.music = "rl_music", .effects = "rl_sfx_", .count = rl_sfx::kCount, .asset = RL_Asset});
 }
 
 // The wheel with its anchor, in the zooming table.

@@ -100,14 +100,8 @@ Controllers BuildControllers(Node& root) {
     gm->size = {0, 0};
     Controllers c{gm->AddBehaviour<Slot_Manager>(), gm->AddBehaviour<Slot_UI_Manager>(),
                   gm->AddBehaviour<Slot_Spin_Handler>(), gm->AddBehaviour<Slot_Anim>()};
-    auto* sound = gm->AddBehaviour<Slot_SoundManager>();
-    sound->BG = {"slot_music"};
-    for (int i = 0; i <= slot_sfx::BigWin; ++i) sound->SFX.push_back("slot_sfx_" + std::to_string(i));
-    sound->BGAudio = &gm->Add("BGAudio")->Audio();
-    sound->BGAudio->loop = true;
-    sound->BGAudio->volume = 0.5f;
-    sound->SFXAudio = &gm->Add("SFXAudio")->Audio();
-    sound->SFX_OHERS = &gm->Add("SFX_OHERS")->Audio();
+    gamekit::SetUpSources(gm->AddBehaviour<Slot_SoundManager>(), gm,
+                          {.music = "slot_music", .effects = "slot_sfx_", .count = slot_sfx::BigWin + 1});
     for (const char* s : slot_assets::kSymbols) {
         c.spin->All_Item_Sprite.push_back(slot_assets::Symbol(s));
         c.ui->All_Item_Sprite.push_back(slot_assets::Symbol(s));
