@@ -7,12 +7,18 @@
 #include "platform/log.h"
 #include "platform/scene/scene_manager.h"
 #include "session/overlays.h"
+#include "session/socket_event_manager.h"
 #include "session/socket_handler.h"
 
 namespace lobby {
 
 void Click() {
     if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
+}
+
+const SocketEventManager& Requests() {
+    static SocketEventManager fallback;
+    return SocketEventManager::Inst ? *SocketEventManager::Inst : fallback;
 }
 
 void Send(const Json& request) {

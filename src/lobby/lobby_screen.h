@@ -9,10 +9,14 @@
 #include "platform/json/json.h"
 #include "platform/scene/node.h"
 
+class SocketEventManager;
+
 namespace lobby {
 
 // The click sound (effect 0), as the sound preference allows.
 void Click();
+// The request builder, also without a session (a screen built alone).
+const SocketEventManager& Requests();
 // Sends a request built by SocketEventManager (a null envelope sends nothing).
 void Send(const Json& request);
 void ShowBusy();

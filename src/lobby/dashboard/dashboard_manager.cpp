@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lobby/dashboard/game_tile.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/refer/ref_and_earn.h"
 #include "lobby/vip/vip.h"
 #include "lobby/sound/sound_manager.h"
@@ -24,13 +25,8 @@ DashboardManager* DashboardManager::Inst = nullptr;
 
 namespace {
 
-void SetText(tv::Node* n, const std::string& text) {
-    if (n) n->Txt().text = text;
-}
-
-void Click() {
-    if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
+using lobby::Click;
+using lobby::SetText;
 
 // A lobby screen this build does not have yet.
 void ScreenNotBuilt(const std::string& title) {

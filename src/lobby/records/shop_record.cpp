@@ -1,5 +1,6 @@
 #include "lobby/records/shop_record.h"
 
+#include "lobby/lobby_screen.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
@@ -16,22 +17,10 @@ Shop_Record* Shop_Record::Inst = nullptr;
 
 namespace {
 
-void Click() {
-    if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
-
-void SetText(tv::Node* n, const std::string& text) {
-    if (n) n->Txt().text = text;
-}
-
-const SocketEventManager& Requests() {
-    static SocketEventManager fallback;
-    return SocketEventManager::Inst ? *SocketEventManager::Inst : fallback;
-}
-
-void Send(const Json& request) {
-    if (SocketHandler::Inst) SocketHandler::Inst->SendData(request);
-}
+using lobby::Click;
+using lobby::Requests;
+using lobby::Send;
+using lobby::SetText;
 
 constexpr const char* kFilters[] = {"deposit", "withdraw", "other"};
 

@@ -1,6 +1,7 @@
 #include "lobby/safe/safe.h"
 
 #include "lobby/dashboard/dashboard_manager.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/json/value.h"
 #include "platform/prefs/prefs.h"
@@ -16,18 +17,9 @@ Safe* Safe::Inst = nullptr;
 
 namespace {
 
-void Click() {
-    if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
-
-const SocketEventManager& Requests() {
-    static SocketEventManager fallback;
-    return SocketEventManager::Inst ? *SocketEventManager::Inst : fallback;
-}
-
-void Send(const Json& request) {
-    if (SocketHandler::Inst) SocketHandler::Inst->SendData(request);
-}
+using lobby::Click;
+using lobby::Requests;
+using lobby::Send;
 
 // The arrow's pictures are asset names; the one into the safe is the "left" one.
 bool IsLeft(const std::string& sprite) { return sprite.find("left") != std::string::npos; }

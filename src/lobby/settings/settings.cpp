@@ -1,5 +1,6 @@
 #include "lobby/settings/settings.h"
 
+#include "lobby/lobby_screen.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
@@ -21,10 +22,7 @@ Exit* Exit::Inst = nullptr;
 
 namespace {
 
-void Click() {
-    if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
-
+using lobby::Click;
 }  // namespace
 
 // ---- settings ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "lobby/shop/pfb_shop.h"
 
 #include "lobby/dashboard/dashboard_manager.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/shop/shop.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/device/device.h"
@@ -10,12 +11,8 @@
 
 namespace {
 
-void SetText(tv::Node* n, const std::string& text) {
-    if (n) n->Txt().text = text;
-}
-
-std::string TextOf(const tv::Node* n) { return n && n->text ? n->text->text : std::string(); }
-
+using lobby::SetText;
+using lobby::TextOf;
 }  // namespace
 
 // ---- pack row -----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "lobby/shop/shop.h"
 
+#include "lobby/lobby_screen.h"
 #include "lobby/shop/pfb_shop.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/device/device.h"
@@ -24,30 +25,13 @@ tv::Event<int> Comen_Event_Setup::_Shop_PFB;
 
 namespace {
 
+using lobby::Click;
+using lobby::Requests;
+using lobby::Send;
+using lobby::SetText;
+using lobby::TextOf;
+
 constexpr const char* kDepositHint = "Please select the amount! कृपया राशि का चयन करें!";
-constexpr const char* kSupportHint =
-    "If you have anything unsure, please contact the customer support.   यदि आपके पास कोई अन्य समस्या है, तो कृपया "
-    "ग्राहक सहायता से संपर्क करें!";
-
-void Click() {
-    if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
-
-void SetText(tv::Node* n, const std::string& text) {
-    if (n) n->Txt().text = text;
-}
-
-std::string TextOf(const tv::Node* n) { return n && n->text ? n->text->text : std::string(); }
-
-void Send(const Json& request) {
-    if (SocketHandler::Inst) SocketHandler::Inst->SendData(request);
-}
-
-const SocketEventManager& Requests() {
-    static SocketEventManager fallback;
-    return SocketEventManager::Inst ? *SocketEventManager::Inst : fallback;
-}
-
 void Show(tv::Node* n, bool on) {
     if (!n) return;
     if (on)

@@ -27,6 +27,11 @@ public:
     static void Clear_Shop_PFB();
 };
 
+// The header line of the tabs that pay through the operator.
+inline constexpr const char* kSupportHint =
+    "If you have anything unsure, please contact the customer support.   यदि आपके पास कोई अन्य समस्या है, तो कृपया "
+    "ग्राहक सहायता से संपर्क करें!";
+
 class Shop : public tv::Behaviour {
 public:
     static Shop* Inst;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "lobby/shop/shop.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/device/device.h"
 #include "platform/device/gallery.h"
@@ -20,32 +21,12 @@
 
 namespace {
 
-constexpr const char* kSupportHint =
-    "If you have anything unsure, please contact the customer support.   यदि आपके पास कोई अन्य समस्या है, तो कृपया "
-    "ग्राहक सहायता से संपर्क करें!";
-
-void Click() {
-    if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
-
-void SetText(tv::Node* n, const std::string& text) {
-    if (n) n->Txt().text = text;
-}
-
-std::string TextOf(const tv::Node* n) { return n && n->text ? n->text->text : std::string(); }
-
-void Toast(const std::string& header, const std::string& message) {
-    if (CommenMSG::Inst) CommenMSG::Inst->MSG(header, message);
-}
-
-const SocketEventManager& Requests() {
-    static SocketEventManager fallback;
-    return SocketEventManager::Inst ? *SocketEventManager::Inst : fallback;
-}
-
-void Send(const Json& request) {
-    if (SocketHandler::Inst) SocketHandler::Inst->SendData(request);
-}
+using lobby::Click;
+using lobby::Requests;
+using lobby::Send;
+using lobby::SetText;
+using lobby::TextOf;
+using lobby::Toast;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "lobby/withdraw/withdraw.h"
 
+#include "lobby/lobby_screen.h"
 #include "lobby/sound/sound_manager.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
@@ -18,15 +19,13 @@ AddBank* AddBank::Inst = nullptr;
 
 namespace {
 
+using lobby::Click;
+using lobby::Requests;
+using lobby::Send;
+using lobby::SetText;
+using lobby::Toast;
+
 constexpr const char* kNothing = "Nothing at all";
-
-void Click() {
-    if (SoundManager::Inst) SoundManager::Inst->PlaySFX(0);
-}
-
-void SetText(tv::Node* n, const std::string& text) {
-    if (n) n->Txt().text = text;
-}
 
 void Show(tv::Node* n, bool on) {
     if (n) n->SetActive(on);
@@ -37,19 +36,6 @@ void Interactable(tv::Node* button, bool on) {
     button->Btn().interactable = on;
     // A disabled button looks it.
     button->alpha = on ? 1.f : 0.45f;
-}
-
-void Toast(const std::string& header, const std::string& message) {
-    if (CommenMSG::Inst) CommenMSG::Inst->MSG(header, message);
-}
-
-const SocketEventManager& Requests() {
-    static SocketEventManager fallback;
-    return SocketEventManager::Inst ? *SocketEventManager::Inst : fallback;
-}
-
-void Send(const Json& request) {
-    if (SocketHandler::Inst) SocketHandler::Inst->SendData(request);
 }
 
 int Language() { return tv::PrefStore().GetInt(prefkey::LNG, 0); }
