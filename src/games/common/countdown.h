@@ -28,12 +28,12 @@
 namespace gamekit {
 
 struct CountdownPolicy {
-    std::function<std::string(float secondsLeft)> counting;
+    std::function<std::string(float secondsLeft)> counting = {};
     std::string over = "Free Time";
     float closingBelow = 4;
-    Effect closing;
-    std::function<void()> closed;
-    std::function<void(float secondsLeft)> ticked;
+    Effect closing = {};
+    std::function<void()> closed = {};
+    std::function<void(float secondsLeft)> ticked = {};
 };
 
 class Countdown : public tv::Behaviour {

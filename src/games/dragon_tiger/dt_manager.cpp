@@ -17,25 +17,19 @@
 #include "session/state.h"
 
 namespace {
-tablekit::TablePolicy Policy() {
-    tablekit::TablePolicy p;
-    p.events = "DRAGON_TIGER";
-    p.name = "DT_Manager";
-    p.hub = &DT_EventSetup::Hub();
-    p.joinRequest = [] {
-        return SocketEventManager::Inst ? SocketEventManager::Inst->DRAGON_TIGER_GAME_INFO() : Json();
-    };
-    p.payoutSound = {dt_sfx::Payout};
-    p.clearAfter = 1.5;
-    return p;
-}
-
 Json ArrayOrEmpty(const Json& data, const char* key, const char* where) {
     return jv::Arr(data, key, where).value_or(Json::array());
 }
 }  // namespace
 
-DT_Manager::DT_Manager() : Named(Policy()) {}
+DT_Manager::DT_Manager()
+    : Named({.events = "DRAGON_TIGER",
+             .name = "DT_Manager",
+             .hub = &DT_EventSetup::Hub(),
+             .joinRequest =
+                 [] { return SocketEventManager::Inst ? SocketEventManager::Inst->DRAGON_TIGER_GAME_INFO() : Json(); },
+             .payoutSound = {dt_sfx::Payout},
+             .clearAfter = 1.5}) {}
 
 void DT_Manager::ShowGameID(const Json& data, const char* where) {
     if (auto id = jv::Str(data, "game_id", where)) GameID = *id;

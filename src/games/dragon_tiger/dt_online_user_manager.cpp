@@ -3,17 +3,7 @@
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "session/socket_event_manager.h"
 
-namespace {
-tablekit::OnlineUsersPolicy Policy() {
-    tablekit::OnlineUsersPolicy p;
-    p.events = "DRAGON_TIGER";
-    p.open = dt_sfx::kClick;
-    p.close = dt_sfx::kClick;
-    p.request = [] {
-        return SocketEventManager::Inst ? SocketEventManager::Inst->DRAGON_TIGER_JOINED_USER_LISTS() : Json();
-    };
-    return p;
-}
-}  // namespace
-
-DT_Online_User_Manager::DT_Online_User_Manager() : Named(Policy()) {}
+DT_Online_User_Manager::DT_Online_User_Manager()
+    : Named({.events = "DRAGON_TIGER", .open = dt_sfx::kClick, .close = dt_sfx::kClick, .request = [] {
+                 return SocketEventManager::Inst ? SocketEventManager::Inst->DRAGON_TIGER_JOINED_USER_LISTS() : Json();
+             }}) {}

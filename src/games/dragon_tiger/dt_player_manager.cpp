@@ -4,19 +4,8 @@
 #include "games/dragon_tiger/dt_sound_manager.h"
 #include "games/dragon_tiger/dt_ui_manager.h"
 
-namespace {
-tablekit::SeatManagerPolicy Policy() {
-    tablekit::SeatManagerPolicy p;
-    p.events = "DRAGON_TIGER";
-    p.hub = &DT_EventSetup::Hub();
-    p.chipPlaced = dt_sfx::Chip;
-    p.scatter = 1.1f;
-    p.flightSeconds = 1.0f;
-    return p;
-}
-}  // namespace
-
-DT_PlayerManager::DT_PlayerManager() : Named(Policy()) {}
+DT_PlayerManager::DT_PlayerManager()
+    : Named({.events = "DRAGON_TIGER", .hub = &DT_EventSetup::Hub(), .chipPlaced = dt_sfx::Chip, .scatter = 1.1f}) {}
 
 tv::Node* DT_PlayerManager::AreaOf(const std::string& side) const {
     if (side == "dragon") return DragonBox;

@@ -4,18 +4,10 @@
 #include "games/dragon_tiger/dt_ui_manager.h"
 #include "platform/json/value.h"
 
-namespace {
-gamekit::CountdownPolicy Policy() {
-    gamekit::CountdownPolicy p;
-    p.counting = [](float v) { return "Start Betting : " + jv::ShortestFloat(v) + "s"; };
-    p.over = "Free Time";
-    p.closingBelow = 4;
-    p.closing = {dt_sfx::Closing, true};
-    p.closed = [] {
-        if (DT_UI_Manager::Inst) DT_UI_Manager::Inst->NEW_ROUND_START_STOP(0, "");
-    };
-    return p;
-}
-}  // namespace
-
-DT_Timer::DT_Timer() : Named(Policy()) {}
+DT_Timer::DT_Timer()
+    : Named({.counting = [](float v) { return "Start Betting : " + jv::ShortestFloat(v) + "s"; },
+             .closing = {dt_sfx::Closing, true},
+             .closed =
+                 [] {
+                     if (DT_UI_Manager::Inst) DT_UI_Manager::Inst->NEW_ROUND_START_STOP(0, "");
+                 }}) {}

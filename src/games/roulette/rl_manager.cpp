@@ -17,17 +17,6 @@
 #include "session/state.h"
 
 namespace {
-tablekit::TablePolicy Policy() {
-    tablekit::TablePolicy p;
-    p.events = "ROULETTE";
-    p.name = "Roullate_Manager";
-    p.hub = &Roullate_EventSetup::Hub();
-    p.joinRequest = [] { return SocketEventManager::Inst ? SocketEventManager::Inst->ROULETTE_GAME_INFO() : Json(); };
-    p.payoutSound = {rl_sfx::Payout};
-    p.clearAfter = 3.0;
-    return p;
-}
-
 // A joining player who comes in with more than this many seconds of the spin
 // left still sees the wheel turn; later, the wait pop-up.
 constexpr float kSpinStillShown = 17;
@@ -37,7 +26,14 @@ void PlayAnim(tv::Node* n, const char* state) {
 }
 }  // namespace
 
-Roullate_Manager::Roullate_Manager() : Named(Policy()) {}
+Roullate_Manager::Roullate_Manager()
+    : Named({.events = "ROULETTE",
+             .name = "Roullate_Manager",
+             .hub = &Roullate_EventSetup::Hub(),
+             .joinRequest =
+                 [] { return SocketEventManager::Inst ? SocketEventManager::Inst->ROULETTE_GAME_INFO() : Json(); },
+             .payoutSound = {rl_sfx::Payout},
+             .clearAfter = 3.0}) {}
 
 void Roullate_Manager::ShowGameID(const Json& data, const char* where) {
     if (auto id = jv::Str(data, "game_id", where)) GameID = *id;

@@ -5,24 +5,19 @@
 #include "platform/json/value.h"
 #include "platform/tween/tween.h"
 
-namespace {
-gamekit::CountdownPolicy Policy() {
-    gamekit::CountdownPolicy p;
-    p.counting = [](float v) { return jv::ShortestFloat(v); };
-    p.over = "0";
-    p.closingBelow = 6;
-    p.closing = {rl_sfx::Closing, true};
-    p.closed = [] {
-        if (Roullate_UI_Manager::Inst) Roullate_UI_Manager::Inst->NEW_ROUND_START_STOP(0, "");
-    };
-    p.ticked = [](float left) {
-        if (Roullate_Timer::Inst) Roullate_Timer::Inst->Last3Sec_POP(left);
-    };
-    return p;
-}
-}  // namespace
-
-Roullate_Timer::Roullate_Timer() : Named(Policy()) {}
+Roullate_Timer::Roullate_Timer()
+    : Named({.counting = [](float v) { return jv::ShortestFloat(v); },
+             .over = "0",
+             .closingBelow = 6,
+             .closing = {rl_sfx::Closing, true},
+             .closed =
+                 [] {
+                     if (Roullate_UI_Manager::Inst) Roullate_UI_Manager::Inst->NEW_ROUND_START_STOP(0, "");
+                 },
+             .ticked =
+                 [](float left) {
+                     if (Roullate_Timer::Inst) Roullate_Timer::Inst->Last3Sec_POP(left);
+                 }}) {}
 
 void Roullate_Timer::Awake() {
     Named::Awake();

@@ -33,10 +33,10 @@ class ScrollList;
 namespace tablekit {
 
 struct OnlineUsersPolicy {
-    std::string events;
-    gamekit::Effect open;
-    gamekit::Effect close;
-    std::function<Json()> request;
+    std::string events = {};
+    gamekit::Effect open = {};
+    gamekit::Effect close = {};
+    std::function<Json()> request = {};
 };
 
 class OnlineUsers : public tv::Behaviour {

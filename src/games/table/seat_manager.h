@@ -49,7 +49,7 @@ class Seat;
 class WinRing;
 
 struct SeatManagerPolicy {
-    std::string events;
+    std::string events = {};
     const Hub* hub = nullptr;
     int chipPlaced = -1;
     float scatter = 1.1f;

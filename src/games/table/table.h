@@ -42,11 +42,11 @@ namespace tablekit {
 class Seat;
 
 struct TablePolicy {
-    std::string events;
+    std::string events = {};
     std::string name = "Table";
     const Hub* hub = nullptr;
-    std::function<Json()> joinRequest;
-    gamekit::Effect payoutSound;
+    std::function<Json()> joinRequest = {};
+    gamekit::Effect payoutSound = {};
     double clearAfter = 1.5;
 };
 
