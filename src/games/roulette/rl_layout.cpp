@@ -36,34 +36,41 @@ constexpr Vec2 kWheelAt{-318, -52};
 // Where the wheel comes to lie while the table is zoomed onto it.
 constexpr Vec2 kWheelZoomedAt{-130, -20};
 constexpr int kChipValues[] = {10, 50, 100, 500, 1000, 5000};
+// The band between the two columns of seats: the table, zoomed or not, is
+// drawn only there, so the zoomed felt never runs under the seats.
+constexpr float kBandHalfWidth = 517;
+constexpr Color kVeil{0, 0.02f, 0.01f, 0.62f};
 
 // ---- animator states ---------------------------------------------------------------
 
 // The table zooms onto the wheel while it spins, and back for the result; a
 // veil over the felt (under the wheel) darkens it meanwhile. The plates under
 // the felt are drawn shapes, drawn afresh at every scale: they fade out of
-// the zoom, where they would be off the screen anyway.
-void AddZoomStates(Node* table, Node* veil, Node* underFelt) {
+// the zoom, where they would be off the screen anyway. The veil beside the
+// seats darkens the rest of the screen with it.
+void AddZoomStates(Node* table, Node* veil, Node* sideVeil, Node* underFelt) {
     const Vec2 zoomedAt = kWheelZoomedAt - kWheelAt * kZoom;
-    tv::Ref<Node> shade = veil, under = underFelt;
+    tv::Ref<Node> shade = veil, sides = sideVeil, under = underFelt;
     auto fade = [](const tv::Ref<Node>& ref, float to, float seconds) {
         if (Node* v = ref.get()) {
             tv::Tweens().KillTarget(v);
             tv::Tweens().FadeGroup(v, to, seconds);
         }
     };
-    table->Anim().states["Table_Anim_Start"] = [zoomedAt, shade, under, fade](Node& n) {
+    table->Anim().states["Table_Anim_Start"] = [zoomedAt, shade, sides, under, fade](Node& n) {
         tv::Tweens().KillTarget(&n);
         tv::Tweens().Move(&n, zoomedAt, 0.8f)->SetEase(tv::Ease::InOutSine);
         tv::Tweens().Scale(&n, {kZoom, kZoom}, 0.8f)->SetEase(tv::Ease::InOutSine);
         fade(shade, 1, 0.8f);
+        fade(sides, 1, 0.8f);
         fade(under, 0, 0.2f);
     };
-    table->Anim().states["Table_Anim_Stop"] = [shade, under, fade](Node& n) {
+    table->Anim().states["Table_Anim_Stop"] = [shade, sides, under, fade](Node& n) {
         tv::Tweens().KillTarget(&n);
         tv::Tweens().Move(&n, {0, 0}, 0.6f)->SetEase(tv::Ease::InOutSine);
         tv::Tweens().Scale(&n, {1, 1}, 0.6f)->SetEase(tv::Ease::InOutSine);
         fade(shade, 0, 0.6f);
+        fade(sides, 0, 0.6f);
         if (Node* u = under.get()) {
             tv::Tweens().KillTarget(u);
             tv::Tweens().FadeGroup(u, 1, 0.3f)->SetDelay(0.5f);
@@ -244,14 +251,24 @@ void BuildRouletteScene(Node& root) {
     const Controllers c = BuildControllers(root);
     // What zooms onto the wheel while it spins. The felt draws over the
     // strips under it, so chips gathering at the total bet show on top.
-    Node* table = tv::MakeNode(&root, "Table", {0, 0}, {0, 0});
+    Node* band = tv::MakeNode(&root, "Table_Band", {0, 0}, {2 * kBandHalfWidth, tv::kDesignHeight});
+    band->clipChildren = true;
+    Node* table = tv::MakeNode(band, "Table", {0, 0}, {0, 0});
     c.rm->TableZoomAnim = table;
     Node* under = BuildUnderFelt(table, c);
     BuildFelt(table, c.rm);
-    Node* veil = ui::Panel(table, "Zoom_Veil", {0, 0}, {4000, 3000}, {ui::Fill(Color{0, 0.02f, 0.01f, 0.62f}), 0});
+    Node* veil = ui::Panel(table, "Zoom_Veil", {0, 0}, {4000, 3000}, {ui::Fill(kVeil), 0});
     veil->blocksRaycasts = false;
     veil->alpha = 0;
-    AddZoomStates(table, veil, under);
+    Node* sides = tv::MakeNode(&root, "Zoom_Veil_Sides", {0, 0}, {0, 0});
+    sides->blocksRaycasts = false;
+    sides->alpha = 0;
+    const float sideWidth = tv::kDesignWidth / 2 - kBandHalfWidth;
+    for (float side : {-1.f, 1.f})
+        ui::Panel(sides, "Veil", {side * (kBandHalfWidth + sideWidth / 2), 0}, {sideWidth, tv::kDesignHeight},
+                  {ui::Fill(kVeil), 0})
+            ->blocksRaycasts = false;
+    AddZoomStates(table, veil, sides, under);
     BuildWheelArea(table);
     BuildSeats(root, c);
     BuildPlayerStrip(root, c);

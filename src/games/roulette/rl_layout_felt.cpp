@@ -73,6 +73,10 @@ Node* Spot(Node* felt, Roullate_Manager* rm, const std::string& betId, Vec2 cent
     return spot;
 }
 
+// Where a spot's chips land (their scatter's centre): off its caption, as a
+// dealer leaves a number readable, and inside the spot.
+void ChipPoint(Node* spot, Vec2 at) { tv::MakeNode(spot, "ChipPoint", at, {1, 1})->blocksRaycasts = false; }
+
 Node* Caption(Node* spot, const std::string& text, float size, float angle = 0) {
     Node* l = ui::Label(spot, "Caption", {0, 0}, spot->size - Vec2{6, 6}, text, size, ui::kWhite, true);
     l->rotation = angle;
@@ -85,12 +89,14 @@ void Numbers(Node* felt, Roullate_Manager* rm) {
     // The zero spans the three rows.
     Node* zero = Spot(felt, rm, "0", {kLeft + kZeroW / 2, kTop + 1.5f * kRowH}, {kZeroW, 3 * kRowH});
     Caption(zero, "0", 26);
+    ChipPoint(zero, {0, kRowH});
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 3; ++r) {
             const int n = 3 * (c + 1) - r;  // the top row holds 3, 6, ... 36
             const Vec2 centre{kNumbersLeft + (c + 0.5f) * kCellW, kTop + (r + 0.5f) * kRowH};
             Node* spot = Spot(felt, rm, std::to_string(n), centre, {kCellW, kRowH});
             Caption(spot, std::to_string(n), 22);
+            ChipPoint(spot, {0, kRowH * 0.32f});  // under the number
         }
 }
 
@@ -114,6 +120,14 @@ void Outside(Node* felt, Roullate_Manager* rm) {
             continue;  // no place on this layout
         }
         Node* spot = Spot(felt, rm, b.id, centre, size);
+        // A dozen's chips go right of its caption; a column's under its
+        // words, an even chance's in its corner.
+        if (b.kind == "dozen")
+            ChipPoint(spot, {size.x * 0.34f, 0});
+        else if (b.kind == "column")
+            ChipPoint(spot, {0, size.y * 0.3f});
+        else
+            ChipPoint(spot, {size.x * 0.35f, size.y * 0.22f});
         if (b.id == "red" || b.id == "black") continue;  // the felt shows a diamond of the colour
         const std::string text = Say(("Bet_" + b.id).c_str(), b.caption.c_str());
         Caption(spot, text, b.kind == "column" ? 15 : 19, b.kind == "column" ? 90 : 0);

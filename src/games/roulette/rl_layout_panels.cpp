@@ -59,6 +59,9 @@ void BuildMenuAndRules(Node& root, Roullate_UI_Manager* ui) {
     gamekit::MenuLayout menu;
     menu.node = "Roullate_Manu";
     menu.look = {ui::Fill(Color::Rgb(0x0a3a22, 0.98f), Color::Rgb(0x021a0f, 0.99f)), 0, 3, ui::kGold};
+    // "Exit_Game" is the leave button on the top bar; the menu's row beside
+    // "Rules_Open" has its own name, so a script's "click Exit_Game" finds one.
+    menu.lobbyButton = "Lobby_Open";
     menu.onLobby = [ui](gamekit::Menu&) { ui->Exit_Game(); };
     menu.rulesIcon = RL_Asset("icon_wheel.svg");
     Roullate_Manu* manu = gamekit::BuildMenu<Roullate_Manu>(root, menu);

@@ -4,7 +4,7 @@
 // and a random 0.5 s to 1.0 s shrinks away on its flight to a winner.
 #include "games/table/chip_token.h"
 
-inline constexpr float kRL_ChipSize = 30.f;
+inline constexpr float kRL_ChipSize = 22.f;
 
 class Roullate_PFB_Coins : public tablekit::ChipToken {
 public:

@@ -14,7 +14,6 @@ Roullate_PlayerManager::Roullate_PlayerManager()
              .hub = &Roullate_EventSetup::Hub(),
              .chipPlaced = rl_sfx::Chip,
              .scatter = 0.5f,
-             .landingOffset = {0, -1},  // one unit up the felt
              .unit = Roullate_PlayerManager::kSceneUnit,
              .flightSeconds = 1.5f,
              .hideOthersAfter = 1.1,
@@ -22,6 +21,12 @@ Roullate_PlayerManager::Roullate_PlayerManager()
 
 tv::Node* Roullate_PlayerManager::AreaOf(const std::string& side) const {
     return Roullate_Manager::Inst ? Roullate_Manager::Inst->SpotNamed(rl_bets::SpotName(side)) : nullptr;
+}
+
+tv::Node* Roullate_PlayerManager::LandingPoint(const std::string& side, bool) const {
+    tv::Node* spot = AreaOf(side);
+    tv::Node* point = spot ? spot->FindChild("ChipPoint") : nullptr;
+    return point ? point : spot;
 }
 
 void Roullate_PlayerManager::ShowTotals(const Json& bet) {

@@ -3,8 +3,8 @@
 // every chip on the table (the kit's seat manager), over the table's bet
 // spots.
 //
-// Roulette's chips land on the spot the bet names, one scene unit above its
-// centre and within half a unit of that point, and take 1.5 s to get there;
+// Roulette's chips land on the spot the bet names, within half a scene unit
+// of its chip point (off the spot's caption), and take 1.5 s to get there;
 // other players' chips vanish 1.1 s after they were drawn, the player's stay.
 // The panel's result plays at every payout flight until the table clears.
 #include <string>
@@ -23,7 +23,7 @@ public:
 class Roullate_PlayerManager : public gamekit::Named<Roullate_PlayerManager, tablekit::SeatManager> {
 public:
     // One scene unit of the felt in layout pixels.
-    static constexpr float kSceneUnit = 10.f;
+    static constexpr float kSceneUnit = 4.f;
 
     Roullate_PlayerManager();
 
@@ -33,6 +33,8 @@ public:
 
     // The spot a bet id names ("7" -> the node "7_b"); nullptr for none.
     tv::Node* AreaOf(const std::string& side) const override;
+    // The spot's "ChipPoint", or the spot itself without one.
+    tv::Node* LandingPoint(const std::string& side, bool fromSeat) const override;
 
 protected:
     void ShowTotals(const Json& bet) override;

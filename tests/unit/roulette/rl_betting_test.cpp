@@ -96,11 +96,47 @@ TEST(RLBets, ChipsComeFromTheBroadcastOthersVanishAfterOnePointOneSeconds) {
     EXPECT_EQ(f.Chips("red")[0]->scale.x, 0);
     EXPECT_EQ(f.Chips("2nd12")[0]->scale.x, 0);
     f.Advance(0.5);
-    // Landed on its spot, a unit above the centre and within half a unit.
+    // Landed on its spot, within half a unit of the spot's chip point.
     const float u = Roullate_PlayerManager::kSceneUnit;
-    const tv::Vec2 spot = f.N("7_b")->WorldPosition(), chip = f.Chips("7_b")[0]->WorldPosition();
+    const tv::Vec2 spot = f.N("7_b/ChipPoint")->WorldPosition(), chip = f.Chips("7_b")[0]->WorldPosition();
     EXPECT_LE(std::fabs(chip.x - spot.x), 0.5f * u + 0.01f);
-    EXPECT_LE(std::fabs(chip.y - (spot.y - u)), 0.5f * u + 0.01f);
+    EXPECT_LE(std::fabs(chip.y - spot.y), 0.5f * u + 0.01f);
+}
+
+// However the chips scatter, they lie inside their spot, and a number's or a
+// dozen's caption stays readable beside them (its text is roughly 0.6 of the
+// font size wide per character and 0.72 high).
+TEST(RLBets, ChipsLieInsideTheirSpotOffTheNumbersCaption) {
+    RLFixture f;
+    f.Join("game_timer_start", 15);
+    struct Case {
+        const char* bet;
+        const char* spot;
+        bool clearOfCaption;
+    };
+    const Case cases[] = {{"7", "7_b", true},       {"36", "36_b", true},  {"0", "0_b", true},
+                          {"2nd12", "2nd12", true}, {"odd", "odd", false}, {"col2", "col2", false}};
+    for (const Case& c : cases)
+        for (int i = 0; i < 12; ++i) f.Bet("me", c.bet, "10");
+    f.Advance(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spot);
+        tv::Node* spot = f.N(c.spot);
+        tv::Node* caption = spot->FindChild("Caption");
+        ASSERT_TRUE(caption);
+        const auto chips = f.Chips(c.spot);
+        ASSERT_EQ(chips.size(), 12u);
+        for (tv::Node* chip : chips) {
+            const tv::Vec2 d = chip->WorldPosition() - spot->WorldPosition();
+            const float r = chip->size.x * chip->scale.x / 2;
+            EXPECT_LE(std::fabs(d.x) + r, spot->size.x / 2 + 1.5f);
+            EXPECT_LE(std::fabs(d.y) + r, spot->size.y / 2 + 1.5f);
+            if (!c.clearOfCaption) continue;
+            const float font = caption->Txt().size;
+            const tv::Vec2 text{0.3f * font * caption->Txt().text.size(), 0.36f * font};
+            EXPECT_TRUE(std::fabs(d.x) >= text.x + r || std::fabs(d.y) >= text.y + r) << d.x << ", " << d.y;
+        }
+    }
 }
 
 TEST(RLBets, WinningSpotsGlowAndNoOtherDoes) {

@@ -2,6 +2,8 @@
 // the menu with its sound rules and language, and leaving.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "games/roulette/rl_event_setup.h"
 #include "games/roulette/rl_history_manager.h"
 #include "games/roulette/rl_manu.h"
@@ -123,7 +125,7 @@ TEST(RLMenu, StoredSoundOffMutesTheSecondarySourceTheSwitchOnlyTheEffects) {
 
 TEST(RLMenu, SlidesBetweenItsAnchorsAndSpeaksThePlayersLanguage) {
     RLFixture f(Options{.language = 3});
-    EXPECT_EQ(f.Text("Exit_Game/Txt"), "লবি");
+    EXPECT_EQ(f.Text("Lobby_Open/Txt"), "লবি");
     EXPECT_EQ(f.Text("Rules_Open/Txt"), "নিয়ম");
     tv::Node* menu = f.N("Roullate_Manu");
     f.Tap(f.N("Open_Manu"));
@@ -157,6 +159,28 @@ TEST(RLLeave, YesClicksEmptiesTheHubSendsTheCloseAndGoesToTheLobbyWithTheMusicOn
     EXPECT_EQ(sound->BGAudio->isPlaying(), musicOn);
     f.Frame();
     EXPECT_EQ(tv::Scenes().ActiveName(), "Dashboard");
+}
+
+// Scripts find a node by its name: the top bar's leave button and the menu's
+// lobby row are one node each, and both open the dialog.
+TEST(RLLeave, TheLeaveButtonAndTheMenusLobbyRowHaveNamesOfTheirOwn) {
+    RLFixture f;
+    f.Join("game_timer_start", 15);
+    std::function<int(const tv::Node&, const std::string&)> count = [&](const tv::Node& n, const std::string& name) {
+        int k = n.name == name;
+        for (auto& c : n.children) k += count(*c, name);
+        return k;
+    };
+    tv::Node* root = f.N("Roullate_GameManager")->parent;
+    EXPECT_EQ(count(*root, "Exit_Game"), 1);
+    EXPECT_EQ(count(*root, "Lobby_Open"), 1);
+    EXPECT_EQ(f.N("Exit_Game")->parent, root) << "the top bar's button";
+    tv::Node* dialog = f.N("Roullate_Exit_Popup");
+    f.Tap(f.N("Open_Manu"));
+    f.Advance(0.5);
+    f.Tap(f.N("Lobby_Open"));
+    f.Advance(0.4);
+    EXPECT_TRUE(dialog->IsOpen());
 }
 
 TEST(RLLeave, ARefusedCloseIsShownAndARefusedBetToo) {

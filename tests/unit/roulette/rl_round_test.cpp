@@ -162,6 +162,73 @@ TEST(RLRound, BettingOpensClearsTheTableAndTheSpinZoomsOntoTheWheel) {
     EXPECT_EQ(f.Text("Roullate_Hist_Card_2/Txt_Hist_No"), "26");
 }
 
+// The banner on top through a whole round as the server times it: "Free
+// Time" counts down from the spin through the result and the payout (their
+// events leave it running), "Open Time" counts the open time, then betting.
+TEST(RLRound, TheTopCountdownRunsThroughEveryPhaseOfARound) {
+    RLFixture f;
+    f.Join("game_timer_start", 1);
+    struct Step {
+        double at;  // seconds after the spin began
+        const char* event;
+        Json data;
+        const char* status;
+        const char* digits;
+    };
+    const Step steps[] = {
+        {0, "ROULETTE_START_SPIN", {{"win_card", 7}, {"timer", 21}}, "Free Time", "21"},
+        {5.5, nullptr, {}, "Free Time", "16"},
+        {11.5, "ROULETTE_WINNER_DECLARE", {{"all_winner_slots", {"7"}}, {"last_win_cards", {"7"}}}, "Free Time", "10"},
+        {14.5, "ROULETTE_WINNERS_INFO", {{"users_bets", Json::object()}}, "Free Time", "7"},
+        {16.5, nullptr, {}, "Free Time", "5"},
+        {18.5, "ROULETTE_INIT_GAME", {{"timer", 3}, {"user_lists", Json::array()}}, "Open Time", "3"},
+        {20, nullptr, {}, "Open Time", "2"},
+        {21.5, "ROULETTE_GAME_TIMER_START", {{"game_id", "RL100002"}, {"timer", 20}}, "Start Betting", "20"},
+    };
+    f.Advance(2);
+    double now = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.at);
+        f.Advance(s.at - now);
+        now = s.at;
+        if (s.event) f.Event(s.event, s.data);
+        EXPECT_EQ(f.Text("Txt_Timer_Status"), s.status);
+        EXPECT_EQ(f.Text("TXT_Timer_Counter_Pro"), s.digits);
+    }
+}
+
+// Zoomed onto the wheel, the table is drawn only between the two columns of
+// seats, and the screen beside it darkens with the felt's veil.
+TEST(RLRound, TheZoomedTableStaysBetweenTheSeats) {
+    RLFixture f;
+    f.Join("game_timer_start", 1);
+    f.Advance(2);
+    tv::Node* band = f.N("Table_Band");
+    tv::Node* felt = f.N("Felt");
+    ASSERT_TRUE(band && band->clipChildren);
+    // Edges measured from the screen's centre line.
+    const float centre = band->WorldPosition().x;
+    auto edge = [&](tv::Node* n, float side) { return n->LocalToWorld({side * n->size.x / 2, 0}).x - centre; };
+    auto rightEdge = [&](tv::Node* n) { return edge(n, 1); };
+    EXPECT_LE(rightEdge(felt), rightEdge(band)) << "nothing of the table is cut at rest";
+    for (int i = 0; i < 6; ++i) {
+        tv::Node* seat = f.N("Player_" + std::to_string(i));
+        SCOPED_TRACE(seat->name);
+        EXPECT_GE(std::min(std::fabs(edge(seat, -1)), std::fabs(edge(seat, 1))), rightEdge(band));
+    }
+    f.Event("ROULETTE_START_SPIN", {{"win_card", 7}, {"timer", 21}});
+    for (int i = 0; i < 4; ++i) {
+        f.Advance(0.25);
+        EXPECT_FLOAT_EQ(f.N("Zoom_Veil_Sides")->alpha, f.N("Zoom_Veil")->alpha);
+    }
+    EXPECT_GT(rightEdge(felt), rightEdge(band)) << "zoomed, the felt reaches past the band";
+    EXPECT_EQ(f.N("Zoom_Veil_Sides")->alpha, 1);
+    f.Event("ROULETTE_WINNER_DECLARE", {{"all_winner_slots", {"7"}}, {"last_win_cards", {"7"}}});
+    f.Advance(1);
+    EXPECT_EQ(f.N("Zoom_Veil_Sides")->alpha, 0);
+    EXPECT_LE(rightEdge(felt), rightEdge(band));
+}
+
 TEST(RLRound, TheLossNoticeChangesNothing) {
     RLFixture f;
     f.Join("game_timer_start", 10);
