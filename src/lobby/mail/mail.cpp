@@ -58,7 +58,8 @@ void Mail::Awake() { Inst = this; }
 void Mail::OPEN_MAIL() {
     lobby::Click();
     ui::Open(node);
-    labels::SetScreenLabels("Mail", node, labels::PlayersLanguage());
+    const int lng = labels::PlayersLanguage();
+    for (tv::Node* n : {node, OBJ_Mail_Popup}) labels::SetScreenLabels("Mail", n, lng);
     if (GreenSelection && IMG_SYSTEM) GreenSelection->position = IMG_SYSTEM->position;
     if (SocketEventManager::Inst) lobby::Send(SocketEventManager::Inst->MAIL_LISTS("system"));
 }

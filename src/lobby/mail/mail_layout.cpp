@@ -51,10 +51,12 @@ void BuildMailPopup(Node& root, Mail* mail) {
     ui::Picture(bonus, "Gift", {-76, 0}, {44, 44}, "engage/gift.svg");
     mail->Txt_Popup_Bonus =
         ui::Label(bonus, "Txt_Popup_Bonus", {16, 0}, {150, 44}, "", ui::kTextLabel, ui::kGold, true);
-    mail->BTN_Mail_POPUP_CLAIM = ui::SpriteButton(pop.panel, "BTN_Mail_POPUP_CLAIM", {140, 170}, {220, 66},
-                                                  ui::kGoldButton, {"Claim"}, [mail] { mail->CLAIM_POPUP_MAIL(); });
-    mail->BTN_Mail_POPUP_OK = ui::SpriteButton(pop.panel, "BTN_Mail_POPUP_OK", {0, 170}, {220, 66}, ui::kGreenButton,
-                                               {"OK"}, [mail] { mail->CLOSE_MAIL_POPUP(); });
+    mail->BTN_Mail_POPUP_CLAIM =
+        ui::SpriteButton(pop.panel, "BTN_Mail_POPUP_CLAIM", {140, 170}, {220, 66}, ui::kGoldButton,
+                         ui::Caption("Claim").Name("Txt_Claim_BTN"), [mail] { mail->CLAIM_POPUP_MAIL(); });
+    mail->BTN_Mail_POPUP_OK =
+        ui::SpriteButton(pop.panel, "BTN_Mail_POPUP_OK", {0, 170}, {220, 66}, ui::kGreenButton,
+                         ui::Caption("OK").Name("Txt_OK_BTN"), [mail] { mail->CLOSE_MAIL_POPUP(); });
 }
 
 void BuildMail(Node& root) {
@@ -172,9 +174,11 @@ void BuildNotice(Node& root) {
     n->Head_BG_List = {"engage/notice_head_hot.svg", "engage/notice_head_notice.svg"};
     n->Head_IMG_BG = ui::Picture(panel, "Head_IMG_BG", {-395, -218}, {300, 56}, n->Head_BG_List[0]);
     ui::TextButton(n->Head_IMG_BG, "OPEN_Hots", {-74, 0}, {144, 48},
-                   ui::Caption("Hot").Size(ui::kTextLabel).Tint(ui::kWhite), [n] { n->OPEN_Hots(); });
+                   ui::Caption("Hot").Name("Txt_Hot_Tab").Size(ui::kTextLabel).Tint(ui::kWhite),
+                   [n] { n->OPEN_Hots(); });
     ui::TextButton(n->Head_IMG_BG, "OPEN_Nitice", {74, 0}, {144, 48},
-                   ui::Caption("Notice").Size(ui::kTextLabel).Tint(ui::kWhite), [n] { n->OPEN_Nitice(); });
+                   ui::Caption("Notice").Name("Txt_Notice_Tab").Size(ui::kTextLabel).Tint(ui::kWhite),
+                   [n] { n->OPEN_Nitice(); });
 
     auto group = [&](const char* name, int count, int first, Node*& marker, auto& buttons, auto action) {
         Node* g = tv::MakeNode(panel, name, {-395, 40}, {260, 440});

@@ -5,6 +5,7 @@
 #include "platform/tween/tween.h"
 #include "session/overlays.h"
 #include "session/state.h"
+#include "ui/labels.h"
 
 NotyPopup* NotyPopup::Inst = nullptr;
 
@@ -20,6 +21,7 @@ void NotyPopup::SET_NOTY_DATA(const Json& data) {
         tv::Tweens().MoveWorld(node, Anim_Destination->WorldPosition(), kSlideIn)->SetEase(tv::Ease::OutExpo);
     // A later win keeps the banner up for its own 3 s.
     CancelInvoke("Close_Noty_Popup");
+    labels::SetScreenLabels("NotyPopup", node, labels::PlayersLanguage());
     Invoke("Close_Noty_Popup", kShown, [this] { Close_Noty_Popup(); });
 
     if (auto name = jv::Str(data, "user_name", where)) lobby::SetText(TxtName, *name);

@@ -36,7 +36,8 @@ void BuildNotyPopup(Node& root) {
                     GS::Inst && !GS::Inst->VIP_RING_LIST.empty() ? GS::Inst->VIP_RING_LIST[0] : "vip/ring_0.svg");
 
     Node* badge = ui::Panel(plate, "BigWin", {-88, -26}, {132, 30}, ui::kGoldBand);
-    ui::Label(badge, "Label", {0, 0}, {120, 26}, "BIG WIN", ui::kTextSmall, ui::kInk, true)->Txt().shadow = ui::kGlint;
+    ui::Label(badge, "Txt_BigWin", {0, 0}, {120, 26}, "BIG WIN", ui::kTextSmall, ui::kInk, true)->Txt().shadow =
+        ui::kGlint;
     n->TxtName =
         ui::Label(plate, "TxtName", {-50, 6}, {210, 32}, "", ui::kTextLabel, ui::kWhite, true, tv::HAlign::Left);
     n->TxtGameName = ui::Label(plate, "TxtGameName", {-50, 34}, {210, 24}, "", ui::kTextSmall, ui::kLilacText, false,

@@ -60,7 +60,10 @@ void Profile::AskProfile() {
 void Profile::OPEN_PROFILE() {
     lobby::ShowBusy();
     lobby::Click();
-    labels::SetScreenLabels("Profile", node, labels::PlayersLanguage());
+    const int lng = labels::PlayersLanguage();
+    for (tv::Node* n : {node, lobby::SceneObject("NameUpdate_POP"), lobby::SceneObject("AvatarScreen"),
+                        lobby::SceneObject("MobileBound_Screen")})
+        labels::SetScreenLabels("Profile", n, lng);
     AskProfile();
     ui::Open(node);
 }
@@ -92,7 +95,7 @@ void Profile::SET_PROFILE_DATA(const Json& data) {
         lobby::SetText(TxtMobileBind, mobile);
         if (bind) bind->Hide();
     } else {
-        lobby::SetText(TxtMobileBind, "Not bound");
+        lobby::SetText(TxtMobileBind, labels::Say("Profile", "Txt_Not_Bound", "Not bound"));
         if (bind) bind->Show();
     }
 }

@@ -93,7 +93,7 @@ void BuildMobileBound(Node& root, Profile* p) {
                                      .Limit(PhoneOTP_Firebase::kMobileFieldLimit)
                                      .Type(tv::ContentType::PhoneNumber));
     Node* getOtp = ui::SpriteButton(panel, "BTN_GET_OTP", {215, -84}, {160, 66}, ui::kGreenButton,
-                                    ui::Caption("GET OTP").Size(ui::kTextLabel), {});
+                                    ui::Caption("GET OTP").Name("Txt_GetOtp_BTN").Size(ui::kTextLabel), {});
     ui::Label(panel, "Caption_OTP", {-200, -26}, {260, 30}, "One-Time Password", ui::kTextCaption, ui::kGoldPale, true,
               tv::HAlign::Left);
     Node* otp =
@@ -101,7 +101,7 @@ void BuildMobileBound(Node& root, Profile* p) {
                            ui::FieldSpec("Enter the code from the SMS").Limit(6).Type(tv::ContentType::IntegerNumber));
     Node* status = ui::Message(panel, "msgText", {0, 84}, {580, 34}, "", ui::kTextBody, ui::kGoldPale, true);
     Node* verify = ui::SpriteButton(panel, "BTN_VERIFY_OTP", {0, 156}, {320, 74}, ui::kGoldButton,
-                                    ui::Caption("VERIFY & BIND"), {});
+                                    ui::Caption("VERIFY & BIND").Name("Txt_Verify_BTN"), {});
     auto* otpCtl = pop.root->AddBehaviour<PhoneOTP_Firebase>();
     otpCtl->Input_Mobile = mobile;
     otpCtl->Input_OTP = otp;
@@ -122,9 +122,10 @@ void BuildProfile(Node& root) {
 
     p->Main_Profile_Pic =
         RingedPicture(panel, "Main_Profile_Pic", "Main_Profile_Pic_Ring", {-300, -40}, 240, &p->Main_Profile_Pic_Ring);
-    Node* change = ui::PlateButton(panel, "OPEN_AVATAR_SC", {-300, 140}, {220, 60}, ui::kPillButton,
-                                   ui::Caption("Change picture").Size(ui::kTextCaption).At({18, 0}).Box({160, 30}),
-                                   [p] { p->OPEN_AVATAR_SC(); });
+    Node* change = ui::PlateButton(
+        panel, "OPEN_AVATAR_SC", {-300, 140}, {220, 60}, ui::kPillButton,
+        ui::Caption("Change picture").Name("Txt_Change_Picture").Size(ui::kTextCaption).At({18, 0}).Box({160, 30}),
+        [p] { p->OPEN_AVATAR_SC(); });
     ui::AddIcon(change, "engage/edit.svg", {-82, 0}, {34, 34});
 
     Node* info = tv::MakeNode(panel, "Info", {160, 10}, {580, 440});
@@ -142,7 +143,7 @@ void BuildProfile(Node& root) {
     p->TxtBonus = InfoLine(info, 80, "Txt_Winning_L", "Game winnings", "TxtBonus");
     p->TxtMobileBind = InfoLine(info, 160, "Txt_Bind_Title_L", "Binding", "TxtMobileBind");
     ui::PlateButton(p->TxtMobileBind->parent, "BtnMobileBound", {220, 0}, {110, 48}, ui::kPlayPlate,
-                    ui::Caption("Bind").Size(ui::kTextBody), [p] { p->OPEN_BIND_MOBILE(); });
+                    ui::Caption("Bind").Name("Txt_Bind_BTN").Size(ui::kTextBody), [p] { p->OPEN_BIND_MOBILE(); });
 
     BuildNamePopup(root, p);
     BuildAvatarScreen(root, p);

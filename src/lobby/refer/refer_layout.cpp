@@ -97,25 +97,25 @@ Node* BonusMonthDropDown(Node* parent, RefAndEarn* r) {
 }
 
 // A figure of the rules tab: its caption and its value on a plate.
-Node* Figure(Node* parent, const char* name, float x, const char* caption) {
+Node* Figure(Node* parent, const char* name, float x, const char* captionName, const char* caption) {
     Node* card = ui::Panel(parent, std::string(name) + "_Card", {x, -120}, {270, 120}, ui::kCard);
-    ui::Label(card, "Caption", {0, -30}, {250, 30}, caption, ui::kTextBody, ui::kLilacText, true);
+    ui::Label(card, captionName, {0, -30}, {250, 30}, caption, ui::kTextBody, ui::kLilacText, true);
     Node* plate = ui::Panel(card, "Plate", {0, 18}, {220, 50}, ui::kAmountPlate);
     return ui::Label(plate, name, {0, 0}, {200, 40}, "0", ui::kTextLabel, ui::kGold, true);
 }
 
 void BuildRules(Node* panel, RefAndEarn* r) {
-    r->TxtReferal_Bonus = Figure(panel, "TxtReferal_Bonus", -300, "Friends invited");
-    r->TxtYesterday_Bonus = Figure(panel, "TxtYesterday_Bonus", 0, "Yesterday's bonus");
-    r->TxtCurrent_Bonus = Figure(panel, "TxtCurrent_Bonus", 300, "Bonus to collect");
+    r->TxtReferal_Bonus = Figure(panel, "TxtReferal_Bonus", -300, "Txt_Friends_L", "Friends invited");
+    r->TxtYesterday_Bonus = Figure(panel, "TxtYesterday_Bonus", 0, "Txt_Yesterday_L", "Yesterday's bonus");
+    r->TxtCurrent_Bonus = Figure(panel, "TxtCurrent_Bonus", 300, "Txt_ToCollect_L", "Bonus to collect");
     Node* pic = ui::Picture(panel, "Rules_IMG", {-180, 80}, {400, 200}, "engage/gift.svg", true);
     r->Rules_IMG = pic->AddBehaviour<IMGLoader>();
     ui::Message(panel, "Txt_Rules", {240, 40}, {400, 130},
                 "Share your code. Each friend who joins with it earns you 5% of every deposit they make, "
                 "day by day. Collect your bonus here whenever it has grown.",
                 ui::kTextSmall);
-    ui::SpriteButton(panel, "CLAIM_BONUS", {140, 152}, {220, 64}, ui::kGoldButton, ui::Caption("Collect"),
-                     [r] { r->CLAIM_BONUS(); });
+    ui::SpriteButton(panel, "CLAIM_BONUS", {140, 152}, {220, 64}, ui::kGoldButton,
+                     ui::Caption("Collect").Name("Txt_Collect_BTN"), [r] { r->CLAIM_BONUS(); });
     ui::PlateButton(panel, "OPEN_Share", {360, 152}, {180, 56}, ui::kPillButton,
                     ui::Caption("Share").Name("Txt_Share_BTN").Size(ui::kTextLabel), [] {
                         if (tv::Node* share = lobby::SceneObject("OPEN_Share_SC");

@@ -184,7 +184,9 @@ void Share::ShowCode(const tv::social::DeviceCode& code) {
     verifyUri = code.verificationUri;
     lobby::SetText(TxtUserCode, code.userCode);
     lobby::SetText(TxtVerifyUri, code.verificationUri);
-    ui::Open(lobby::SceneObject("FB_Device_Code"));
+    tv::Node* pop = lobby::SceneObject("FB_Device_Code");
+    labels::SetScreenLabels("Share", pop, labels::PlayersLanguage());
+    ui::Open(pop);
 }
 
 void Share::OPEN_FB_PAGE() {

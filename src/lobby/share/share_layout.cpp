@@ -31,10 +31,10 @@ void BuildCodePanel(Node& root, Share* s) {
     s->TxtVerifyUri = ui::Label(pop.panel, "TxtVerifyUri", {0, 0}, {600, 30}, "", ui::kTextSmall, ui::kLilacText);
     Node* plate = ui::Panel(pop.panel, "CodePlate", {0, 62}, {340, 76}, ui::kAmountPlate);
     s->TxtUserCode = ui::Label(plate, "TxtUserCode", {0, 0}, {320, 60}, "", ui::kTextDisplay * 0.8f, ui::kGold, true);
-    ui::SpriteButton(pop.panel, "OPEN_FB_PAGE", {-130, 160}, {230, 66}, ui::kGoldButton, ui::Caption("Open page"),
-                     [s] { s->OPEN_FB_PAGE(); });
-    ui::SpriteButton(pop.panel, "CANCEL_FB_LOGIN", {130, 160}, {230, 66}, ui::kRedButton, ui::Caption("Cancel"),
-                     [s] { s->CANCEL_FB_LOGIN(); });
+    ui::SpriteButton(pop.panel, "OPEN_FB_PAGE", {-130, 160}, {230, 66}, ui::kGoldButton,
+                     ui::Caption("Open page").Name("Txt_OpenPage_BTN"), [s] { s->OPEN_FB_PAGE(); });
+    ui::SpriteButton(pop.panel, "CANCEL_FB_LOGIN", {130, 160}, {230, 66}, ui::kRedButton,
+                     ui::Caption("Cancel").Name("Txt_Cancel_BTN"), [s] { s->CANCEL_FB_LOGIN(); });
 }
 
 void BuildShare(Node& root) {
@@ -94,7 +94,7 @@ void BuildShare(Node& root) {
     alert->AddBehaviour<Copy_MSG>();
     s->Cop_Alert = alert;
     alert->blocksRaycasts = false;
-    ui::Label(alert, "Label", {0, 0}, {300, 40}, "Copied to the clipboard", ui::kTextBody, ui::kWhite, true)
+    ui::Label(alert, "Txt_Copied", {0, 0}, {300, 40}, "Copied to the clipboard", ui::kTextBody, ui::kWhite, true)
         ->Txt()
         .shadow = ui::kGreenShadow;
     alert->Hide();

@@ -35,7 +35,9 @@ void Spinner_Hendler::OpenKind(const std::string& type, int kind) {
 void Spinner_Hendler::OPEN_SPINNER() {
     lobby::Click();
     ui::Open(node);
-    labels::SetScreenLabels("Spinner_Hendler", node, labels::PlayersLanguage());
+    const int lng = labels::PlayersLanguage();
+    for (tv::Node* n : {node, lobby::SceneObject("Spinner_Win_POP"), lobby::SceneObject("SpinnerRules")})
+        labels::SetScreenLabels("Spinner_Hendler", n, lng);
     OpenKind("silver", 0);
 }
 

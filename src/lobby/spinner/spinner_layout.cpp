@@ -59,16 +59,17 @@ void BuildWinPopup(Node& root, Spinner_Hendler* s) {
     Node* plate = ui::Panel(pop.panel, "PrizePlate", {0, 76}, {300, 64}, ui::kAmountPlate);
     ui::Picture(plate, "Coin", {-112, 0}, {50, 50}, "common/coin.svg");
     s->Txt_Win_Claim = ui::Label(plate, "Txt_Win_Claim", {20, 0}, {210, 56}, "", ui::kTextTitle, ui::kGold, true);
-    ui::SpriteButton(pop.panel, "CLOSE_SPIN_WIN_POP", {0, 152}, {200, 64}, ui::kGoldButton, {"OK"}, [s] {
-        lobby::Click();
-        s->CLOSE_SPIN_WIN_POP();
-    });
+    ui::SpriteButton(pop.panel, "CLOSE_SPIN_WIN_POP", {0, 152}, {200, 64}, ui::kGoldButton,
+                     ui::Caption("OK").Name("Txt_OK_BTN"), [s] {
+                         lobby::Click();
+                         s->CLOSE_SPIN_WIN_POP();
+                     });
 }
 
 void BuildRules(Node& root, Spinner_Hendler* s) {
     ui::Popup pop = ui::BuildPopup(
         &root, "SpinnerRules", ui::PopupSpec({680, 460}).WithClose("Close_Spin_RULE", [s] { s->Close_Spin_RULE(); }));
-    ui::Title(pop.panel, {0, -180}, {480, 50}, "HOW TO SPIN");
+    ui::Title(pop.panel, {0, -180}, {480, 50}, "HOW TO SPIN", ui::kTextTitle, "TxtRulesHeader");
     ui::Message(pop.panel, "Txt_Rules", {0, 10}, {580, 300},
                 "Choose a wheel and press SPIN. A spin of the Silver wheel costs 100 spinner points, Gold 500 and "
                 "Diamond 2000. The wheel stops on your prize, which goes straight to your bonus chips.\n\n"
@@ -100,7 +101,7 @@ void BuildSpinner(Node& root) {
     ui::Picture(stage, "Pointer", {0, -kWheelSize / 2 + 8}, {64, 80}, "engage/wheel_pointer.svg")->blocksRaycasts =
         false;
     Node* hub = ui::Picture(stage, "BTN_CENTER_SPIN", {0, 0}, {128, 128}, "engage/wheel_hub.svg");
-    ui::Label(hub, "Label", {0, 0}, {90, 40}, "SPIN", ui::kTextHeading, ui::kWhite, true);
+    ui::Label(hub, "Txt_Spin_BTN", {0, 0}, {90, 40}, "SPIN", ui::kTextHeading, ui::kWhite, true);
     ui::OnClick(hub, [s] { s->BTN_CENTER_SPIN(); });
 
     // The wheel buttons.
@@ -114,9 +115,11 @@ void BuildSpinner(Node& root) {
                               k == 0 ? s->Blue_Box_SP : s->Pink_Box_SP);
         ui::Picture(b, "Wheel", {-68, 0}, {62, 62}, std::string("engage/wheel_") + kind.type + ".svg")->blocksRaycasts =
             false;
-        ui::Label(b, "Label", {36, -12}, {126, 34}, kind.title, ui::kTextLabel, ui::kWhite, true, tv::HAlign::Left)
+        ui::Label(b, std::string("Txt_") + kind.title, {36, -12}, {126, 34}, kind.title, ui::kTextLabel, ui::kWhite,
+                  true, tv::HAlign::Left)
             ->blocksRaycasts = false;
-        ui::Label(b, "Cost", {36, 18}, {126, 24}, kind.cost, ui::kTextSmall, ui::kGoldPale, false, tv::HAlign::Left)
+        ui::Label(b, std::string("Txt_Cost_") + kind.title, {36, 18}, {126, 24}, kind.cost, ui::kTextSmall,
+                  ui::kGoldPale, false, tv::HAlign::Left)
             ->blocksRaycasts = false;
         buttons[k] = b;
     }
@@ -135,11 +138,11 @@ void BuildSpinner(Node& root) {
     s->TxtAvailablePoints =
         ui::Label(points, "TxtAvailablePoints", {16, 0}, {150, 44}, "0", ui::kTextLabel, ui::kGold, true);
     ui::PlateButton(side, "OPEN_BIG_RECORD", {0, 10}, {220, 64}, ui::kPillButton,
-                    ui::Caption("Records").Size(ui::kTextLabel), [] {
+                    ui::Caption("Records").Name("Txt_Records_BTN").Size(ui::kTextLabel), [] {
                         if (Spinner_Records::Inst) Spinner_Records::Inst->OPEN_BIG_RECORD();
                     });
     ui::PlateButton(side, "Open_Spin_RULE", {0, 90}, {220, 64}, ui::kPillButton,
-                    ui::Caption("Rules").Size(ui::kTextLabel), [s] { s->Open_Spin_RULE(); });
+                    ui::Caption("Rules").Name("Txt_Rules_BTN").Size(ui::kTextLabel), [s] { s->Open_Spin_RULE(); });
 
     BuildWinPopup(root, s);
     BuildRules(root, s);
@@ -186,6 +189,9 @@ void BuildRecords(Node& root) {
                                       r->BTN_RECORD();
                               });
     r->Tabs->Select(0, false);
+    // The label table's names for the tab captions.
+    if (Node* l = ui::CaptionOf(r->Tabs->Tab(0))) l->name = "Txt_BigWins_Tab";
+    if (Node* l = ui::CaptionOf(r->Tabs->Tab(1))) l->name = "Txt_MyRecords_Tab";
     Node* head = ui::Panel(left, "Head", {0, -174}, {600, 40}, {ui::kGoldFill, 12});
     const char* heads[] = {"Time", "Player", "Wheel", "Prize"};
     const float xs[] = {-200, -20, 130, 240};

@@ -71,7 +71,9 @@ void DailyBonus::SET_DAILY_BONUS_DATA(const Json& data) {
         return;
     }
     ui::Open(node);
-    labels::SetScreenLabels("DailyBonus", node, labels::PlayersLanguage());
+    const int lng = labels::PlayersLanguage();
+    labels::SetScreenLabels("DailyBonus", node, lng);
+    const std::string dayText = labels::Say("DailyBonus", "Txt_Day", "Day {n}");
     const int day = jv::Int(data, "day_curr", where).value_or(1);
     // The amount of each day, when the server names them.
     auto days = jv::Arr(data, "days", where);
@@ -80,6 +82,7 @@ void DailyBonus::SET_DAILY_BONUS_DATA(const Json& data) {
         tile->greenSprite = DailyBonus_PFB_BG_Green;
         tile->goldSprite = DailyBonus_PFB_BG_Gold;
         tile->SET_DAY(day, available);
+        lobby::SetText(tile->node->Find("TxtDay"), labels::Fill(dayText, "n", std::to_string(tile->MyDay)));
         if (!days) continue;
         for (const Json& d : *days)
             if (jv::Int(d, "day", where) == tile->MyDay)
@@ -98,7 +101,9 @@ void DailyBonus::Btn_Claimed_Bonus() {
 
 void DailyBonus::OPEN_CLAIMED_MSG(const Json& data) {
     lobby::SetText(TxtClaimed_Amount, jv::Str(data, "bonus", "bonus collected").value_or(""));
-    ui::Open(lobby::SceneObject("BONUS_CLAIM_POP"));
+    tv::Node* pop = lobby::SceneObject("BONUS_CLAIM_POP");
+    labels::SetScreenLabels("DailyBonus", pop, labels::PlayersLanguage());
+    ui::Open(pop);
     ui::Close(node);
 }
 

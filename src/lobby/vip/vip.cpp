@@ -35,7 +35,8 @@ void VIP::OPEN_VIP() {
     lobby::Click();
     if (Requests()) lobby::Send(Requests()->VIP_INFO());
     ui::Open(node);
-    labels::SetScreenLabels("VIP", node, labels::PlayersLanguage());
+    const int lng = labels::PlayersLanguage();
+    for (tv::Node* n : {node, lobby::SceneObject("VIP_INFO_POP")}) labels::SetScreenLabels("VIP", n, lng);
     SetTitle(Level);
 }
 

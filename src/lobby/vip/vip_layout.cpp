@@ -22,22 +22,33 @@ std::string Badge(int level) {
                     : "vip/level_" + std::to_string(level) + ".svg";
 }
 
+// The label table's name of a collect button's caption: "Click_Weekly_Bonus"
+// -> "Txt_Collect_Weekly".
+std::string CollectCaption(std::string button) {
+    const std::string head = "Click_", tail = "_Bonus";
+    if (button.rfind(head, 0) == 0) button.erase(0, head.size());
+    if (button.size() > tail.size() && button.compare(button.size() - tail.size(), tail.size(), tail) == 0)
+        button.erase(button.size() - tail.size());
+    return "Txt_Collect_" + button;
+}
+
 // A row of the privileges: icon, what it is, the amount, and its collect
 // button when it has one.
-Node* PrivilegeRow(Node* box, float y, const char* name, const char* icon, const char* what, Node** amount,
-                   const char* collect, std::function<void()> onCollect) {
+Node* PrivilegeRow(Node* box, float y, const char* name, const char* icon, const char* whatName, const char* what,
+                   Node** amount, const char* collect, std::function<void()> onCollect) {
     Node* row = ui::Panel(box, name, {0, y}, {620, 56}, ui::kCard);
     ui::Picture(row, "Icon", {-270, 0}, {42, 42}, icon);
-    ui::Label(row, "Label", {-140, 0}, {200, 32}, what, ui::kTextBody, ui::kCream, true, tv::HAlign::Left);
+    ui::Label(row, whatName, {-140, 0}, {200, 32}, what, ui::kTextBody, ui::kCream, true, tv::HAlign::Left);
     Node* plate = ui::Panel(row, "AmountPlate", {60, 0}, {160, 40}, ui::kAmountPlate);
     ui::Picture(plate, "Coin", {-58, 0}, {30, 30}, "common/coin.svg");
     *amount = ui::Label(plate, std::string("Txt_") + name, {12, 0}, {110, 32}, "", ui::kTextBody, ui::kGold, true);
     if (collect)
         ui::PlateButton(row, collect, {220, 0}, {140, 44}, ui::kPlayPlate,
-                        ui::Caption("Collect").Size(ui::kTextCaption), std::move(onCollect));
+                        ui::Caption("Collect").Name(CollectCaption(collect)).Size(ui::kTextCaption),
+                        std::move(onCollect));
     else
         ui::PlateButton(row, "OPEN_DAILY_BONUS_VIP", {220, 0}, {140, 44}, ui::kPillButton,
-                        ui::Caption("Open").Size(ui::kTextCaption), [] {
+                        ui::Caption("Open").Name("Txt_Open_BTN").Size(ui::kTextCaption), [] {
                             if (DailyBonus::Inst) DailyBonus::Inst->OPEN_DAILY_BONUS();
                         });
     return row;
@@ -46,7 +57,7 @@ Node* PrivilegeRow(Node* box, float y, const char* name, const char* icon, const
 void BuildVipInfo(Node& root, VIP* v) {
     ui::Popup pop = ui::BuildPopup(&root, "VIP_INFO_POP",
                                    ui::PopupSpec({700, 480}).WithClose("CLOSE_VIP_INFO", [v] { v->CLOSE_VIP_INFO(); }));
-    ui::Title(pop.panel, {0, -190}, {480, 50}, "VIP RULES");
+    ui::Title(pop.panel, {0, -190}, {480, 50}, "VIP RULES", ui::kTextTitle, "TxtRulesHeader");
     ui::Message(pop.panel, "Txt_Info", {0, 14}, {600, 320},
                 "Your VIP level rises with your deposits: every level from VIP1 to VIP21 needs a total of deposits, "
                 "shown on the bar.\n\nEach level pays a daily bonus (in the daily calendar), a weekly bonus once a "
@@ -84,7 +95,8 @@ void BuildVip(Node& root) {
     v->TxtUpgradeLevel_Amount = ui::Label(top, "TxtUpgradeLevel_Amount", {100, 40}, {140, 28}, "", ui::kTextBody,
                                           ui::kGold, true, tv::HAlign::Left);
     ui::SpriteButton(top, "BTN_BUY_VIP", {250, 40}, {150, 48}, ui::kGoldButton,
-                     ui::Caption("Recharge").Size(ui::kTextCaption), [v] { v->BTN_BUY_VIP(); });
+                     ui::Caption("Recharge").Name("Txt_Recharge_BTN").Size(ui::kTextCaption),
+                     [v] { v->BTN_BUY_VIP(); });
 
     // The privileges of the browsed level.
     Node* box = ui::Panel(panel, "VIP_BOX", {0, 120}, {680, 360}, {ui::kSmokeDeep, 24, 2, ui::kGoldDeep});
@@ -93,12 +105,13 @@ void BuildVip(Node& root) {
     v->Txt_Privelig_Level =
         ui::Label(head, "Txt_Privelig_Level", {0, 0}, {600, 40}, "VIP0 Privileges", ui::kTextLabel, ui::kInk, true);
     v->Txt_Privelig_Level->Txt().shadow = ui::kGlint;
-    PrivilegeRow(box, -78, "DailyBonusComes", "engage/daily.svg", "Daily bonus", &v->Txt_DailyBonusComes, nullptr, {});
-    PrivilegeRow(box, -14, "WeeklyBonusComes", "lobby/bonus.svg", "Weekly bonus", &v->Txt_WeeklyBonusComes,
-                 "Click_Weekly_Bonus", [v] { v->Click_Weekly_Bonus(); });
-    PrivilegeRow(box, 50, "MonthBonusComes", "engage/gift.svg", "Monthly bonus", &v->Txt_MonthBonusComes,
-                 "Click_Monthly_Bonus", [v] { v->Click_Monthly_Bonus(); });
-    PrivilegeRow(box, 114, "LevelBonusComes", "lobby/vip.svg", "Level bonus", &v->Txt_LevelBonusComes,
+    PrivilegeRow(box, -78, "DailyBonusComes", "engage/daily.svg", "Txt_Daily_L", "Daily bonus", &v->Txt_DailyBonusComes,
+                 nullptr, {});
+    PrivilegeRow(box, -14, "WeeklyBonusComes", "lobby/bonus.svg", "Txt_Weekly_L", "Weekly bonus",
+                 &v->Txt_WeeklyBonusComes, "Click_Weekly_Bonus", [v] { v->Click_Weekly_Bonus(); });
+    PrivilegeRow(box, 50, "MonthBonusComes", "engage/gift.svg", "Txt_Monthly_L", "Monthly bonus",
+                 &v->Txt_MonthBonusComes, "Click_Monthly_Bonus", [v] { v->Click_Monthly_Bonus(); });
+    PrivilegeRow(box, 114, "LevelBonusComes", "lobby/vip.svg", "Txt_Level_L", "Level bonus", &v->Txt_LevelBonusComes,
                  "Click_Level_Bonus", [v] { v->Click_Level_Bonus(); });
     // The page slides in from the side it was browsed to.
     auto slide = [](float from) {
@@ -132,8 +145,8 @@ void BuildClaimed(Node& root, DailyBonus* d) {
     ui::Picture(plate, "Coin", {-112, 0}, {50, 50}, "common/coin.svg");
     d->TxtClaimed_Amount =
         ui::Label(plate, "TxtClaimed_Amount", {20, 0}, {210, 56}, "", ui::kTextTitle, ui::kGold, true);
-    ui::SpriteButton(pop.panel, "CLOSE_CLAIMED_MSG", {0, 148}, {200, 64}, ui::kGoldButton, {"OK"},
-                     [d] { d->CLOSE_CLAIMED_MSG(); });
+    ui::SpriteButton(pop.panel, "CLOSE_CLAIMED_MSG", {0, 148}, {200, 64}, ui::kGoldButton,
+                     ui::Caption("OK").Name("Txt_OK_BTN"), [d] { d->CLOSE_CLAIMED_MSG(); });
 }
 
 void BuildDaily(Node& root) {

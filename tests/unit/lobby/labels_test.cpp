@@ -172,6 +172,80 @@ const Expected kTable[] = {
     {"Roulette", "Txt_Leave_No", "STAY"},
     {"Roulette", "Bet_even", "EVEN"},
     {"Roulette", "Bet_odd", "ODD"},
+    {"Spinner_Hendler", "Txt_Spin_BTN", "SPIN"},
+    {"Spinner_Hendler", "Txt_Silver", "Silver"},
+    {"Spinner_Hendler", "Txt_Gold", "Gold"},
+    {"Spinner_Hendler", "Txt_Diamond", "Diamond"},
+    {"Spinner_Hendler", "Txt_Cost_Silver", "100 points"},
+    {"Spinner_Hendler", "Txt_Cost_Gold", "500 points"},
+    {"Spinner_Hendler", "Txt_Cost_Diamond", "2000 points"},
+    {"Spinner_Hendler", "Txt_Points_L", "Spinner points"},
+    {"Spinner_Hendler", "Txt_Records_BTN", "Records"},
+    {"Spinner_Hendler", "Txt_Rules_BTN", "Rules"},
+    {"Spinner_Hendler", "TxtWinHeader", "CONGRATULATIONS!"},
+    {"Spinner_Hendler", "TxtYouWon", "You won"},
+    {"Spinner_Hendler", "Txt_OK_BTN", "OK"},
+    {"Spinner_Hendler", "TxtRulesHeader", "HOW TO SPIN"},
+    {"Spinner_Records", "Txt_BigWins_Tab", "Big wins"},
+    {"Spinner_Records", "Txt_MyRecords_Tab", "My records"},
+    {"Spinner_Records", "TxtH_Time", "Time"},
+    {"Spinner_Records", "TxtH_Player", "Player"},
+    {"Spinner_Records", "TxtH_Wheel", "Wheel"},
+    {"Spinner_Records", "TxtH_Prize", "Prize"},
+    {"Spinner_Records", "TxtNoRecords", "No records yet: spin a wheel!"},
+    {"Spinner_Records", "TxtLive", "LIVE WINS"},
+    {"Spinner_Records", "TxtNoLive", "Fresh wins of every player appear here as they happen."},
+    {"VIP", "Txt_Daily_L", "Daily bonus"},
+    {"VIP", "Txt_Weekly_L", "Weekly bonus"},
+    {"VIP", "Txt_Monthly_L", "Monthly bonus"},
+    {"VIP", "Txt_Level_L", "Level bonus"},
+    {"VIP", "Txt_Collect_Weekly", "Collect"},
+    {"VIP", "Txt_Collect_Monthly", "Collect"},
+    {"VIP", "Txt_Collect_Level", "Collect"},
+    {"VIP", "Txt_Open_BTN", "Open"},
+    {"VIP", "Txt_Deposit_L", "Deposits towards the next level"},
+    {"VIP", "Txt_Recharge_BTN", "Recharge"},
+    {"VIP", "TxtHeader", "VIP CLUB"},
+    {"VIP", "TxtRulesHeader", "VIP RULES"},
+    {"DailyBonus", "Txt_Msg", "Come back every day: the bonus grows day by day."},
+    {"DailyBonus", "Txt_Day", "Day {n}"},
+    {"DailyBonus", "TxtClaimedHeader", "BONUS COLLECTED"},
+    {"DailyBonus", "Txt_OK_BTN", "OK"},
+    {"RefAndEarn", "Txt_Friends_L", "Friends invited"},
+    {"RefAndEarn", "Txt_Yesterday_L", "Yesterday's bonus"},
+    {"RefAndEarn", "Txt_ToCollect_L", "Bonus to collect"},
+    {"RefAndEarn", "Txt_Collect_BTN", "Collect"},
+    {"RefAndEarn", "TxtH_Name_Rank", "Name"},
+    {"RefAndEarn", "TxtH_Prize_Day", "Prize"},
+    {"RefAndEarn", "TxtH_Prize_Record", "Prize"},
+    {"RefAndEarn", "TxtH_Type", "Type"},
+    {"Mail", "Txt_Claim_BTN", "Claim"},
+    {"Mail", "Txt_OK_BTN", "OK"},
+    {"Notice", "Txt_Hot_Tab", "Hot"},
+    {"Notice", "Txt_Notice_Tab", "Notice"},
+    {"Profile", "Txt_ID_L", "ID"},
+    {"Profile", "Txt_Winning_L", "Game winnings"},
+    {"Profile", "Txt_Bind_BTN", "Bind"},
+    {"Profile", "Txt_Change_Picture", "Change picture"},
+    {"Profile", "Txt_Not_Bound", "Not bound"},
+    {"Profile", "TxtNameHeader", "CHANGE NAME"},
+    {"Profile", "Txt_Hint", "5 to 20 letters, shown to everyone at the tables"},
+    {"Profile", "TxtAvatarHeader", "CHOOSE YOUR PICTURE"},
+    {"Profile", "Txt_Now", "Now"},
+    {"Profile", "TxtBindHeader", "BIND MOBILE"},
+    {"Profile", "Caption_Mobile", "Mobile Number"},
+    {"Profile", "Caption_OTP", "One-Time Password"},
+    {"Profile", "Txt_GetOtp_BTN", "GET OTP"},
+    {"Profile", "Txt_Verify_BTN", "VERIFY & BIND"},
+    {"Share", "Txt_All_BTN", "Share"},
+    {"Share", "Txt_LoginFB", "Log in"},
+    {"Share", "Txt_Note", "Opening this screen puts your code on the clipboard."},
+    {"Share", "Txt_Copied", "Copied to the clipboard"},
+    {"Share", "TxtCodeHeader", "LOG IN WITH FACEBOOK"},
+    {"Share", "Txt_Code_Msg", "On your phone or computer, open the page below and enter this code:"},
+    {"Share", "Txt_OpenPage_BTN", "Open page"},
+    {"Share", "Txt_Cancel_BTN", "Cancel"},
+    {"NotyPopup", "Txt_BigWin", "BIG WIN"},
 };
 
 // The first letter beyond ASCII, decoded from UTF-8 (0 when there is none).
@@ -269,6 +343,60 @@ TEST(LabelTable, ScreenLabelsAreSetOnlyForLanguagesOfTheTable) {
     EXPECT_EQ(header->Txt().text, "मेल");
     labels::SetScreenLabels("Mail", &mail, 0);
     EXPECT_EQ(system->Txt().text, "System mail");
+}
+
+}  // namespace
+
+namespace {
+
+// The engagement screens take the player's language on their pop-ups too,
+// and the texts they write themselves come from the table.
+TEST(LabelTable, EngagementScreensAndTheirPopupsSpeakThePlayersLanguage) {
+    lobbytest::LobbyFixture f;
+    f.prefs.SetInt("LNG", 5);  // Telugu
+    f.EnterLobby();
+    struct Step {
+        const char* open;  // pressed first ("" for an answer alone)
+        const char* answer;
+        const char* node;
+        const char* telugu;
+        const char* close = "";  // pressed after the check
+    };
+    const Step steps[] = {
+        {"OPEN_SPINNER", "", "Txt_Points_L", "స్పిన్నర్ పాయింట్లు"},
+        {"", "", "Spinner_Win_POP/Txt_OK_BTN", "సరే"},
+        {"", "", "SpinnerRules/TxtRulesHeader", "ఎలా తిప్పాలి"},
+        {"OPEN_BIG_RECORD", "", "Txt_BigWins_Tab", "పెద్ద విజయాలు"},
+        {"", "", "TxtNoLive", "ప్రతి ఆటగాడి కొత్త విజయాలు జరిగిన వెంటనే ఇక్కడ కనిపిస్తాయి.", "Spinner_Records/CLOSE_RECORD"},
+        {"", "", "Txt_Silver", "వెండి", "CLOSE_SPINNER"},
+        {"OPEN_PROFILE", R"({"en":"PROFILE_INFO","err":false,"data":{"user_name":"Ravi Kumar","mobile_number":""}})",
+         "TxtMobileBind", "లింక్ కాలేదు"},
+        {"", "", "Txt_Change_Picture", "చిత్రం మార్చండి"},
+        {"", "", "AvatarScreen/TxtAvatarHeader", "మీ చిత్రాన్ని ఎంచుకోండి"},
+        {"", "", "MobileBound_Screen/Txt_Verify_BTN", "ధృవీకరించి లింక్ చేయండి", "CLOSE_PROFILE"},
+        {"", R"({"en":"DAILY_BONUS_INFO","err":false,"data":{"day_bonus_availble":true,"day_curr":3}})",
+         "PFB_DailyBonus_3/TxtDay", "రోజు 3"},
+        {"", R"({"en":"DAILY_BONUS_COLLECT","err":false,"data":{"bonus":"20"}})", "BONUS_CLAIM_POP/Txt_OK_BTN", "సరే"},
+        {"",
+         R"({"en":"USER_WINNER_POPUP","err":false,"data":{"user_name":"Asha","cta":"Crash","winning_amount":"5000"}})",
+         "NotyPopup/Txt_BigWin", "భారీ విజయం"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.node);
+        if (*s.open) {
+            tv::Node* button = f.Find(s.open);
+            ASSERT_NE(button, nullptr);
+            f.Tap(button);
+            f.Advance(0.35);
+        }
+        if (*s.answer) f.Res(s.answer);
+        f.Frame();
+        EXPECT_EQ(f.Text(s.node), s.telugu);
+        if (*s.close) {
+            f.Tap(f.Find(s.close));
+            f.Advance(0.35);
+        }
+    }
 }
 
 }  // namespace
