@@ -170,6 +170,9 @@ std::string Script(const std::string& shots) {
                     shot("engage_lobby_after.png") +
                     // At the table the server's winner pop-up slides in over the game.
                     EnterGame("Tile_DragonTiger", "DragonTiger") +
+                    // The download's message goes first, so the table is seen whole.
+                    "click BTN_OK\n"
+                    "expect-closed CommenMSG\n"
                     "expect-text NotyPopup/TxtName \"Lucky Asha\" 30\n"
                     "wait 0.6\n" +
                     shot("engage_winner_table.png");
