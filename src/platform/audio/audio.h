@@ -18,6 +18,9 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
     // Whether a clip exists (lets tests check a sound is real).
     virtual bool HasClip(const std::string& clip) = 0;
+    // Lets go of the decoded clips nothing plays now (after a scene change);
+    // they are decoded again when next played.
+    virtual void Trim() {}
 };
 
 // Plays nothing; remembers what was asked, for tests.

@@ -27,6 +27,9 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 
 // Set while the mix runs in float with the limiter on its output.
 MixLimiter* g_limiter = nullptr;
 
+// Streamed music is not on a channel, so its headroom is in its volume.
+int MusicVolume(float v) { return MixVolume(g_limiter ? v * MixLimiter::kVoiceHeadroom : v); }
+
 // Each voice enters the mix with headroom, so the sum is never clamped
 // before the limiter sees it.
 void SDLCALL IntoHeadroom(int, void* stream, int len, void*) {
@@ -40,16 +43,23 @@ void SDLCALL LimitMix(void* limiter, Uint8* stream, int len) {
                                                static_cast<size_t>(len) / sizeof(float));
 }
 
+// A looping clip whose file is at least this large is played as it is
+// decoded: a few minutes of music decoded whole take megabytes (a 243 KB Ogg
+// becomes 5.6 MB of samples), an effect decoded whole costs nothing.
+constexpr long kStreamedBytes = 64 * 1024;
+
 class SdlAudio final : public Audio {
 public:
     explicit SdlAudio(std::string soundDir) : dir_(std::move(soundDir)) { voices_.fill(0); }
     ~SdlAudio() override {
         Mix_HaltChannel(-1);
+        StopMusic();
         for (auto& [name, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
     }
 
     int Play(const std::string& clip, bool loop, float volume) override {
+        if (loop && !music_ && Streamed(clip)) return PlayMusic(clip, volume);
         Mix_Chunk* chunk = Chunk(clip);
         if (!chunk) return 0;
         int ch = FreeChannel();
@@ -69,13 +79,16 @@ public:
             if (g_limiter) Mix_UnregisterEffect(ch, IntoHeadroom);
             return 0;
         }
-        int voice = next_++;
-        if (next_ <= 0) next_ = 1;
+        const int voice = NextVoice();
         voices_[ch] = voice;
         return voice;
     }
 
     void Stop(int voice) override {
+        if (voice > 0 && voice == musicVoice_) {
+            StopMusic();
+            return;
+        }
         int ch = ChannelOf(voice);
         if (ch < 0) return;
         Mix_HaltChannel(ch);
@@ -83,37 +96,128 @@ public:
     }
 
     bool IsPlaying(int voice) const override {
+        if (voice > 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
         int ch = ChannelOf(voice);
         return ch >= 0 && Mix_Playing(ch);
     }
 
     void SetVolume(int voice, float volume) override {
+        if (voice > 0 && voice == musicVoice_) {
+            Mix_VolumeMusic(MusicVolume(volume));
+            return;
+        }
         int ch = ChannelOf(voice);
         if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
     }
 
-    bool HasClip(const std::string& clip) override { return Chunk(clip) != nullptr; }
+    bool HasClip(const std::string& clip) override {
+        if (Streamed(clip)) {
+            Mix_Music* m = OpenMusic(clip);
+            if (m) Mix_FreeMusic(m);
+            return m != nullptr;
+        }
+        return Chunk(clip) != nullptr;
+    }
+
+    void Trim() override {
+        size_t freed = 0, kept = 0;
+        for (auto it = chunks_.begin(); it != chunks_.end();) {
+            Mix_Chunk* c = it->second;
+            bool playing = false;
+            for (int ch = 0; c && ch < kChannels && !playing; ++ch) playing = Mix_Playing(ch) && Mix_GetChunk(ch) == c;
+            if (playing) {
+                kept += c->alen;
+                ++it;
+                continue;
+            }
+            if (c) {
+                freed += c->alen;
+                Mix_FreeChunk(c);
+            }
+            it = chunks_.erase(it);
+        }
+        log::Line("audio: scene left, " + std::to_string(freed >> 10) + " KiB of sounds let go, " +
+                  std::to_string(kept >> 10) + " KiB still playing");
+    }
 
 private:
+    int NextVoice() {
+        int voice = next_++;
+        if (next_ <= 0) next_ = 1;
+        return voice;
+    }
+
+    // The file a clip plays from; empty when there is none.
+    std::string PathOf(const std::string& clip) const {
+        if (!SafeClipName(clip)) return {};
+        // Package clips ("pkg:<key>/...") come from the package's folder.
+        const std::string base = AssetFilePath(dir_, "sounds", clip);
+        if (base.empty()) return {};
+        for (const char* ext : {".ogg", ".wav"}) {
+            std::string path = base + ext;
+            if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+                SDL_RWclose(rw);
+                return path;
+            }
+        }
+        return {};
+    }
+
+    bool Streamed(const std::string& clip) {
+        auto it = streamed_.find(clip);
+        if (it != streamed_.end()) return it->second;
+        bool big = false;
+        const std::string path = PathOf(clip);
+        if (!path.empty()) {
+            if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+                big = SDL_RWsize(rw) >= kStreamedBytes;
+                SDL_RWclose(rw);
+            }
+        }
+        streamed_.emplace(clip, big);
+        return big;
+    }
+
+    Mix_Music* OpenMusic(const std::string& clip) {
+        const std::string path = PathOf(clip);
+        Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        if (!m) log::Line("audio: cannot play " + dir_ + "/" + clip + ": " + Mix_GetError());
+        return m;
+    }
+
+    // The one streamed loop: the music of the screen.
+    int PlayMusic(const std::string& clip, float volume) {
+        music_ = OpenMusic(clip);
+        if (!music_) return 0;
+        Mix_VolumeMusic(MusicVolume(volume));
+        if (Mix_PlayMusic(music_, -1) < 0) {
+            log::Line("audio: " + clip + " did not start: " + Mix_GetError());
+            StopMusic();
+            return 0;
+        }
+        musicVoice_ = NextVoice();
+        return musicVoice_;
+    }
+
+    void StopMusic() {
+        if (!music_) return;
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicVoice_ = 0;
+    }
+
     Mix_Chunk* Chunk(const std::string& clip) {
         auto it = chunks_.find(clip);
         if (it != chunks_.end()) return it->second;
         Mix_Chunk* chunk = nullptr;
-        if (SafeClipName(clip)) {
-            // Package clips ("pkg:<key>/...") come from the package's folder.
-            const std::string base = AssetFilePath(dir_, "sounds", clip);
-            for (const char* ext : {".ogg", ".wav"}) {
-                if (base.empty()) break;
-                std::string path = base + ext;
-                SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-                if (!rw) continue;
-                chunk = Mix_LoadWAV_RW(rw, 1);
-                if (chunk) break;
-                log::Line("audio: cannot decode " + path + ": " + Mix_GetError());
-            }
+        const std::string path = PathOf(clip);
+        if (!path.empty()) {
+            chunk = Mix_LoadWAV(path.c_str());
+            if (!chunk) log::Line("audio: cannot decode " + path + ": " + Mix_GetError());
         }
         // Remembered either way: a missing clip is reported once, not every play.
-        if (!chunk) log::Line("audio: clip missing: " + dir_ + "/" + clip);
+        if (!chunk && path.empty()) log::Line("audio: clip missing: " + dir_ + "/" + clip);
         chunks_.emplace(clip, chunk);
         return chunk;
     }
@@ -133,7 +237,10 @@ private:
 
     std::string dir_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, bool> streamed_;  // clip -> played as decoded
     std::array<int, kChannels> voices_;
+    Mix_Music* music_ = nullptr;
+    int musicVoice_ = 0;
     int next_ = 1;
     bool warnedFull_ = false;
 };

@@ -23,6 +23,9 @@ public:
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override;
     bool HasClip(const std::string& clip) override { return real_ ? real_->HasClip(clip) : true; }
+    void Trim() override {
+        if (real_) real_->Trim();
+    }
 
 private:
     struct Waiting {

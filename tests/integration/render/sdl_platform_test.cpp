@@ -48,6 +48,9 @@ struct Assets {
         std::ofstream(dir / "images" / "ui" / "broken.png") << "this is not a picture";
         WriteWav(dir / "sounds" / "click.wav", 0.08);
         WriteWav(dir / "sounds" / "music.wav", 0.5);
+        // Files large enough to be played as they are decoded.
+        WriteWav(dir / "sounds" / "lobby_theme.wav", 2.0);
+        WriteWav(dir / "sounds" / "table_theme.wav", 2.0);
     }
     ~Assets() {
         std::error_code ec;
@@ -510,6 +513,62 @@ TEST(SdlPlatform, MixerPlaysClipsOnTheDummyDevice) {
     int started = 0;
     for (int i = 0; i < 40; ++i) started += a.Play("music", false, 1) != 0;
     EXPECT_EQ(started, 32);
+}
+
+TEST(SdlPlatform, LongLoopsPlayAsDecodedAndLeftSoundsGo) {
+    Assets assets;
+    Headless h(assets);
+    ASSERT_TRUE(h.platform.hasMixer());
+    tv::Audio& a = h.platform.audio();
+    EXPECT_TRUE(a.HasClip("lobby_theme"));
+    EXPECT_FALSE(a.HasClip("no_theme"));
+    const int lobby = a.Play("lobby_theme", true, 0.6f);
+    ASSERT_NE(lobby, 0);
+    EXPECT_TRUE(a.IsPlaying(lobby));
+    // A second long loop at once still plays, decoded whole.
+    const int table = a.Play("table_theme", true, 0.6f);
+    ASSERT_NE(table, 0);
+    EXPECT_NE(table, lobby);
+    EXPECT_TRUE(a.IsPlaying(table));
+    a.SetVolume(lobby, 0.f);
+    EXPECT_TRUE(a.IsPlaying(lobby)) << "muted, not stopped";
+    a.Stop(lobby);
+    EXPECT_FALSE(a.IsPlaying(lobby));
+    EXPECT_TRUE(a.IsPlaying(table));
+    const int again = a.Play("lobby_theme", true, 0.6f);
+    EXPECT_TRUE(a.IsPlaying(again));
+    a.Stop(lobby);  // the old voice stops nothing
+    EXPECT_TRUE(a.IsPlaying(again));
+
+    // Leaving a scene lets go of the sounds it decoded, never of one playing.
+    const fs::path log = assets.dir / "audio.log";
+    tv::log::SetFile(log.string());
+    const int click = a.Play("click", false, 1);
+    ASSERT_NE(click, 0);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (a.IsPlaying(click) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    a.Trim();
+    tv::log::Flush();
+    tv::log::SetFile("");
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("audio: scene left, ");
+    ASSERT_NE(at, std::string::npos) << text;
+    int freedKiB = -1, playingKiB = -1;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "audio: scene left, %d KiB of sounds let go, %d KiB still playing",
+                          &freedKiB, &playingKiB),
+              2)
+        << text;
+    EXPECT_GE(freedKiB, 3) << "the click";
+    EXPECT_GE(playingKiB, 80) << "the loop decoded whole stays";
+    // One 2 s loop decoded whole for the float mix takes about 690 KiB.
+    EXPECT_LT(playingKiB, 1000) << "only that one: the streamed loop holds no decoded copy";
+    EXPECT_TRUE(a.IsPlaying(table));
+    EXPECT_TRUE(a.IsPlaying(again));
+    EXPECT_NE(a.Play("click", false, 1), 0) << "decoded again when played again";
+    a.Stop(table);
+    a.Stop(again);
 }
 
 }  // namespace
