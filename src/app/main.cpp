@@ -101,6 +101,17 @@ bool Parse(int argc, char** argv, Args& a) {
 // however fast frames come.
 constexpr double kReplayFrame = 1.0 / 60;
 
+// Beside the packages in the cache folder: rasters are made again from the
+// pictures whenever they are missing.
+std::string PictureCacheDir(const std::string& cache) {
+    if (!cache.empty()) return cache + "/.pictures";
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tavorin/pictures";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/tavorin/pictures";
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +150,7 @@ int main(int argc, char** argv) {
     opt.height = args.height;
     opt.assetDir = args.assets;
     opt.deferAudio = true;
+    opt.pictureCache = PictureCacheDir(args.cache);
     labels::SetAssetDir(args.assets);
     if (!platform.Init(opt)) {
         std::fprintf(stderr, "tavorin: could not start the display\n");

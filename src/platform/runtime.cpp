@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/auth/phone_auth.h"
 #include "platform/http/http.h"
 #include "platform/log.h"
@@ -89,16 +91,20 @@ void Runtime::FixedSteps() {
 }
 
 void Runtime::Render(Renderer& r) {
+    // The old scene's pictures and sounds go before the new scene's are made.
+    const bool newScene = scenes.ActiveRoot() != drawnRoot_ && drawnRoot_;
+    if (newScene) {
+        AudioOut().Trim();
+        r.LetGo();
+    }
     r.Begin(Color::Rgb(0x07060c));
     SceneDrawer drawer(r);
     if (scenes.ActiveRoot()) drawer.Draw(*scenes.ActiveRoot(), realTime);
     drawer.Draw(*scenes.Persistent(), realTime);
     r.End();
-    // Once the new scene has been drawn, what only the old one drew goes.
-    if (scenes.ActiveRoot() != drawnRoot_) {
-        if (drawnRoot_) r.Trim();
-        drawnRoot_ = scenes.ActiveRoot();
-    }
+    // Once the new scene has been drawn, what it asked for and did not draw goes.
+    if (newScene) r.Trim();
+    drawnRoot_ = scenes.ActiveRoot();
 }
 
 }  // namespace tv

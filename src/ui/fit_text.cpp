@@ -33,8 +33,8 @@ float FitText::Fit() {
         const float limit = node->size.y * kHeightSlack;
         const float smallest = baseSize * std::clamp(minScale, 0.1f, 1.f);
         for (;;) {
-            const tv::TextTexture measured = tv::Rend().Text(t.text, tv::TextStyle{size, t.bold, node->size.x});
-            if (measured.size.y <= limit || size <= smallest) break;
+            const tv::Vec2 measured = tv::Rend().MeasureText(t.text, tv::TextStyle{size, t.bold, node->size.x});
+            if (measured.y <= limit || size <= smallest) break;
             size = std::max(smallest, std::floor(size * kStep * 2.f) / 2.f);
         }
     }

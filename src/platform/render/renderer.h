@@ -71,12 +71,18 @@ public:
     // Shaped text drawn white so vertex colours tint it; cached by the backend.
     // Mixed scripts are split into runs, right-to-left runs are reordered.
     virtual TextTexture Text(const std::string& utf8, const TextStyle& style) = 0;
+    // The size Text would give, for trying sizes: what is measured and not
+    // asked for with Text by the end of the frame is not kept.
+    virtual Vec2 MeasureText(const std::string& utf8, const TextStyle& style) { return Text(utf8, style).size; }
     // Untextured triangles in screen coordinates (a rounded panel, a circle,
     // a gradient) drawn once into a texture kept while it is drawn: a software
     // rasteriser then copies one quad instead of filling many triangles every
     // frame. Colours are drawn as given; the quad's vertex alpha fades it.
-    virtual BakedShape Bake(const Vertex* v, int nv, const int* idx, int ni) {
-        (void)v, (void)nv, (void)idx, (void)ni;
+    // `owner` names what draws the shape (a node): a shape that changes from
+    // one frame to the next (a panel growing open) is then not kept between
+    // runs until it holds still. 0: kept at once.
+    virtual BakedShape Bake(const Vertex* v, int nv, const int* idx, int ni, uint64_t owner = 0) {
+        (void)v, (void)nv, (void)idx, (void)ni, (void)owner;
         return {};
     }
     virtual void Begin(Color clear) = 0;
@@ -86,6 +92,10 @@ public:
     virtual void End() = 0;
     virtual bool Screenshot(const std::string& pngPath) = 0;
     virtual FrameStats LastFrame() const { return {}; }
+    // Lets go of every picture, text and shape (a new scene is about to be
+    // drawn, so the old one's and the new one's are never held at once);
+    // they are made again when next drawn.
+    virtual void LetGo() {}
     // Lets go of the pictures, text and shapes the last frame did not draw
     // (after a scene change); they are made again when next drawn.
     virtual void Trim() {}

@@ -1,11 +1,15 @@
 #include "platform/render/renderer_sdl.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "platform/log.h"
 #include "platform/packages/asset_path.h"
@@ -19,7 +23,10 @@ constexpr size_t kTextEntries = 1024;
 constexpr size_t kTextBytes = 4u << 20;  // pixels of shaped text kept (a few hundred labels)
 constexpr size_t kBatchVerts = 16384;
 constexpr size_t kBakedBytes = 24u << 20;  // pixels of baked shapes kept
-constexpr uint64_t kBakedFrames = 600;     // a baked shape not drawn for this long goes
+// A picture or baked shape not drawn for this many frames (a second)
+// goes; a pop-up opened again makes them anew.
+constexpr uint64_t kIdleFrames = 60;
+constexpr uint64_t kAgeEvery = 10;  // frames between two looks for idle textures
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/noto/";
 
 const char* FontFamily(text::Script s) {
@@ -119,11 +126,13 @@ void InkRows(const SDL_Surface* s, int& top, int& bottom) {
 // Fully transparent pixels take the colour of their visible neighbours, so
 // linear filtering at a picture's edge fades into the picture's own colour
 // instead of the black that decoders leave in transparent pixels.
+//
+// Done in place: a pixel it fills stays fully transparent, so it is never
+// taken for a visible neighbour of the next one.
 void BleedEdges(SDL_Surface* s) {
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return;
     const int w = s->w, h = s->h, stride = s->pitch / 4;
     auto* px = static_cast<uint32_t*>(s->pixels);
-    std::vector<uint32_t> out(px, px + static_cast<size_t>(stride) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (px[y * stride + x] >> 24) continue;
@@ -136,9 +145,34 @@ void BleedEdges(SDL_Surface* s) {
                     if (!(p >> 24)) continue;
                     r += (p >> 16) & 0xff, g += (p >> 8) & 0xff, b += p & 0xff, ++n;
                 }
-            if (n) out[y * stride + x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+            if (n) px[y * stride + x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
         }
-    std::copy(out.begin(), out.end(), px);
+}
+
+// The same pixels as ARGB8888. A picture in RGBA byte order (what the vector
+// rasteriser makes) is turned over where it lies instead of copied:
+// `*wrapper` then holds a surface over `s`'s pixels, to be freed before `s`.
+SDL_Surface* AsArgb(SDL_Surface* s, SDL_Surface** wrapper) {
+    *wrapper = nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(s)) {
+        SDL_Surface* w =
+            SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (w) {
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    const uint32_t p = row[x];
+                    row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+                }
+            }
+            *wrapper = w;
+            return w;
+        }
+    }
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    *wrapper = copy;
+    return copy;
 }
 
 }  // namespace
@@ -150,6 +184,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* r, std::string assetD
         int m = std::min(info.max_texture_width, info.max_texture_height);
         if (m > 0) maxTexture_ = m;
         if (!info.max_texture_width) maxTexture_ = 16384;  // software: no limit of its own
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         log::Line(std::string("render: ") + info.name + (headless_ ? " (headless)" : ""));
     }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -172,7 +207,10 @@ void SdlRenderer::RefreshOutput() {
     SDL_Texture* bound = SDL_GetRenderTarget(r_);
     if (bound) SDL_SetRenderTarget(r_, nullptr);
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
+    // Headless, the renderer's own output is a stand-in: the frame is the
+    // size of the window.
+    if (headless_ && window_) SDL_GetWindowSize(window_, &w, &h);
+    if ((w > 0 && h > 0) || (SDL_GetRendererOutputSize(r_, &w, &h) == 0 && w > 0 && h > 0)) outW_ = w, outH_ = h;
     float s = std::min(outW_ / kDesignWidth, outH_ / kDesignHeight);
     box_.scale = s;
     box_.w = std::max(1, static_cast<int>(std::lround(kDesignWidth * s)));
@@ -249,8 +287,17 @@ void SdlRenderer::Draw(TextureId tex, const Vertex* v, int nv, const int* idx, i
     if (!v || !idx || nv <= 0 || ni < 3) return;
     if (tex) {
         auto it = tex_.find(tex);
-        if (it == tex_.end() || !it->second.tex) return;  // released or never made: draw nothing
-        it->second.drawn = frame_;
+        if (it == tex_.end()) return;  // released or never made: draw nothing
+        Tex& t = it->second;
+        if (!t.tex && t.source) {
+            // Let go while it was not drawn: decoded again.
+            bool opaque = false;
+            t.tex = Decode(*t.source, opaque, nullptr);
+            t.opaque = opaque;
+            t.blending = true;
+        }
+        if (!t.tex) return;
+        t.drawn = frame_;
     }
     for (int i = 0; i < ni; ++i)
         if (idx[i] < 0 || idx[i] >= nv) return;  // one bad index would make SDL refuse the whole batch
@@ -454,6 +501,7 @@ void SdlRenderer::Flush() {
 
 void SdlRenderer::End() {
     Flush();
+    LetIdleGo();
     const bool drew = stats_.redrawn > 0;
     inFrame_ = false;
     if (!target_) {
@@ -487,13 +535,15 @@ bool SdlRenderer::Screenshot(const std::string& pngPath) {
     } else {
         w = box_.w, h = box_.h;
     }
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Read in the byte order the PNG writer takes, so it needs no copy of
+    // its own.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = shot != nullptr;
     if (ok) {
         SDL_Rect whole{box_.x, box_.y, w, h};
         // With a target bound its viewport is the whole texture.
-        ok = SDL_RenderReadPixels(r_, target_ ? nullptr : &whole, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                  shot->pitch) == 0;
+        ok = SDL_RenderReadPixels(r_, target_ ? nullptr : &whole, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) ==
+             0;
     }
     if (target_ && bound != target_) {
         SDL_SetRenderTarget(r_, bound);
@@ -521,12 +571,13 @@ TextureId SdlRenderer::Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string 
     rec.kind = kind;
     rec.asset = std::move(asset);
     rec.opaque = opaque;
+    rec.drawn = frame_;
     SDL_QueryTexture(t, nullptr, nullptr, &rec.pxW, &rec.pxH);
     tex_[id] = std::move(rec);
     return id;
 }
 
-SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed, bool* opaque) {
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed, bool* opaque, const std::string* keepAs) {
     if (opaque) *opaque = false;
     if (!s) return nullptr;
     SDL_Surface* use = s;
@@ -534,10 +585,10 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed, bool* opaque) 
     if (bleed) {
         // Only pictures with an alpha channel can have see-through edges.
         if (s->format->Amask || s->format->palette) {
-            scaled = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (scaled) {
-                BleedEdges(scaled);
-                use = scaled;
+            SDL_Surface* argb = AsArgb(s, &scaled);
+            if (argb) {
+                BleedEdges(argb);
+                use = argb;
             }
         }
     }
@@ -554,12 +605,45 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool bleed, bool* opaque) 
             use = shrunk;
         }
     }
-    if (opaque) *opaque = Opaque(use);
+    const bool solid = Opaque(use);
+    if (opaque) *opaque = solid;
+    if (keepAs && use->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(use))
+        pictures_.Store(*keepAs, use->w, use->h, static_cast<const uint32_t*>(use->pixels), use->pitch / 4, solid);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r_, use);
     if (shrunk) SDL_FreeSurface(shrunk);
     if (scaled) SDL_FreeSurface(scaled);
     if (!t) {
         log::Line(std::string("render: texture not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+void SdlRenderer::SetPictureCache(std::string dir) { pictures_ = PictureCache(std::move(dir)); }
+
+SDL_Texture* SdlRenderer::CachedTexture(const std::string& digest, int w, int h, bool& opaque) {
+    if (!pictures_.enabled() || digest.empty()) return nullptr;
+    // The software renderer hands out a texture's own pixels to fill; another
+    // keeps no copy of a static texture's, so those go up from a buffer.
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    bool ok = false;
+    if (software_) {
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+            ok = pictures_.Load(digest, w, h, static_cast<uint32_t*>(px), pitch / 4, opaque);
+            SDL_UnlockTexture(t);
+        }
+    } else {
+        std::unique_ptr<uint32_t[]> px(new uint32_t[static_cast<size_t>(w) * h]);
+        ok = pictures_.Load(digest, w, h, px.get(), w, opaque) && SDL_UpdateTexture(t, nullptr, px.get(), w * 4) == 0;
+    }
+    if (!ok) {
+        SDL_DestroyTexture(t);
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -628,8 +712,10 @@ SdlRenderer::AssetEntry* SdlRenderer::Asset(const std::string& asset) {
         if (path.empty() || !ReadFile(path, text)) {
             log::Line("image missing: " + assetDir_ + "/images/" + asset);
             e.missing = true;
-        } else if (svg::NaturalSize(text, w, h)) {
-            e.natW = static_cast<int>(std::ceil(w)), e.natH = static_cast<int>(std::ceil(h));
+        } else {
+            if (pictures_.enabled()) e.digest = PictureCache::Digest(text);
+            if (svg::NaturalSize(text, w, h))
+                e.natW = static_cast<int>(std::ceil(w)), e.natH = static_cast<int>(std::ceil(h));
         }
     }
     if (!e.missing && e.natW <= 0) {
@@ -673,10 +759,16 @@ TextureId SdlRenderer::LoadTexture(const std::string& asset, Vec2 hint) {
     }
     for (auto& [k, id] : e.sizes)
         if (k == key && (tex_.count(id) || !id)) return id;
-    SDL_Surface* s = LoadAssetSurface(asset, e.svg, pxW, pxH);
     bool opaque = false;
-    SDL_Texture* t = MakeTexture(s, true, &opaque);
-    if (s) SDL_FreeSurface(s);
+    // A vector picture at a size it was drawn before, in this run or an
+    // earlier one, is read back rather than rasterised.
+    const bool keep = e.svg && pxW > 0 && !e.digest.empty();
+    SDL_Texture* t = keep ? CachedTexture(e.digest, pxW, pxH, opaque) : nullptr;
+    if (!t) {
+        SDL_Surface* s = LoadAssetSurface(asset, e.svg, pxW, pxH);
+        t = MakeTexture(s, true, &opaque, keep ? &e.digest : nullptr);
+        if (s) SDL_FreeSurface(s);
+    }
     TextureId id = t ? Add(t, logical, Kind::Asset, asset, opaque) : 0;
     std::erase_if(e.sizes, [&](auto& p) { return p.first == key; });
     e.sizes.push_back({key, id});
@@ -688,21 +780,30 @@ Vec2 SdlRenderer::PictureSize(const std::string& asset) {
     return e.missing ? Vec2{} : Vec2{float(e.natW), float(e.natH)};
 }
 
-TextureId SdlRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return 0;
+SDL_Texture* SdlRenderer::Decode(const std::vector<uint8_t>& bytes, bool& opaque, Vec2* size) {
+    if (bytes.empty()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
-    if (!rw) return 0;
+    if (!rw) return nullptr;
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) {
         log::Line(std::string("picture: not a picture (") + std::to_string(bytes.size()) +
                   " bytes): " + SDL_GetError());
-        return 0;
+        return nullptr;
     }
-    Vec2 logical{float(s->w), float(s->h)};
-    bool opaque = false;
+    if (size) *size = {float(s->w), float(s->h)};
     SDL_Texture* t = MakeTexture(s, true, &opaque);
     SDL_FreeSurface(s);
-    return t ? Add(t, logical, Kind::Owned, {}, opaque) : 0;
+    return t;
+}
+
+TextureId SdlRenderer::TextureFromBytes(const std::vector<uint8_t>& bytes) {
+    bool opaque = false;
+    Vec2 logical;
+    SDL_Texture* t = Decode(bytes, opaque, &logical);
+    if (!t) return 0;
+    const TextureId id = Add(t, logical, Kind::Owned, {}, opaque);
+    tex_[id].source = std::make_shared<const std::vector<uint8_t>>(bytes);
+    return id;
 }
 
 void SdlRenderer::ReleaseTexture(TextureId id) {
@@ -744,6 +845,11 @@ void SdlRenderer::DeviceReset() {
     baked_.clear();
     bakedBytes_ = 0;
     for (auto& [id, t] : tex_) {
+        if (t.kind == Kind::Owned && t.source && t.tex) {
+            // Decoded again from its bytes when next drawn.
+            SDL_DestroyTexture(t.tex);
+            t.tex = nullptr;
+        }
         if (t.kind != Kind::Asset) continue;
         auto a = assets_.find(t.asset);
         bool svg = a != assets_.end() && a->second.svg;
@@ -758,6 +864,34 @@ void SdlRenderer::DeviceReset() {
             t.blending = true;
         }
     }
+}
+
+void SdlRenderer::LetGo() {
+    size_t freed = 0;
+    for (auto it = tex_.begin(); it != tex_.end();) {
+        Tex& t = it->second;
+        if (t.kind == Kind::Owned && !t.source) {
+            ++it;  // its caller's, with nothing to make it again from
+            continue;
+        }
+        if (t.tex) freed += static_cast<size_t>(t.pxW) * t.pxH * 4;
+        if (t.kind == Kind::Owned) {
+            if (t.tex) SDL_DestroyTexture(t.tex);
+            t.tex = nullptr;  // decoded again from its bytes when drawn
+            ++it;
+            continue;
+        }
+        if (t.tex) SDL_DestroyTexture(t.tex);
+        it = tex_.erase(it);
+    }
+    baked_.clear();
+    bakedBytes_ = 0;
+    asked_.clear();
+    textLru_.clear();
+    textIndex_.clear();
+    textBytes_ = 0;
+    probes_.clear();
+    log::Line("render: scene left, " + std::to_string(freed >> 10) + " KiB of pictures let go");
 }
 
 void SdlRenderer::Trim() {
@@ -798,12 +932,17 @@ void SdlRenderer::Trim() {
         textIndex_.erase(old.key);
         textLru_.pop_back();
     }
-    log::Line("render: scene left, " + std::to_string(freed >> 10) + " KiB of pictures let go");
+    if (freed)
+        log::Line("render: " + std::to_string(freed >> 10) + " KiB of pictures the new scene did not draw let go");
+#ifdef __GLIBC__
+    // What the old scene freed in small blocks goes back to the system too.
+    malloc_trim(0);
+#endif
 }
 
 // ---------------------------------------------------------------- shapes
 
-BakedShape SdlRenderer::Bake(const Vertex* v, int nv, const int* idx, int ni) {
+BakedShape SdlRenderer::Bake(const Vertex* v, int nv, const int* idx, int ni, uint64_t owner) {
     if (!v || !idx || nv <= 0 || ni < 3 || !target_) return {};
     for (int i = 0; i < ni; ++i)
         if (idx[i] < 0 || idx[i] >= nv) return {};
@@ -829,19 +968,104 @@ BakedShape SdlRenderer::Bake(const Vertex* v, int nv, const int* idx, int ni) {
     uint64_t key = 0xcbf29ce484222325ull ^ (static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
     key = HashWords(key, bakeScratch_.data(), bakeScratch_.size() * sizeof(SDL_Vertex));
     key = HashWords(key, idx, static_cast<size_t>(ni) * sizeof(int));
-    const float lx0 = x0 / sx, ly0 = y0 / sy, lx1 = x1 / sx, ly1 = y1 / sy;
+    const BakedShape at{0, x0 / sx, y0 / sy, x1 / sx, y1 / sy};
+    // A shape its owner asked for last time too holds still and is worth
+    // keeping on disk; one that changes every frame (a panel growing open)
+    // is not written out frame after frame.
+    bool still = true;
+    if (owner) {
+        Asked& a = asked_[owner];
+        still = a.key == key;
+        a = {key, frame_};
+    }
     auto found = baked_.find(key);
     if (found != baked_.end()) {
-        found->second.frame = frame_;
-        return {found->second.id, lx0, ly0, lx1, ly1};
+        BakeEntry& e = found->second;
+        e.frame = frame_;
+        if (still && !e.digest.empty()) Keep(e, w, h);
+        return {e.id, at.x0, at.y0, at.x1, at.y1};
     }
+    // Baked by an earlier run: the same triangles give the same pixels with
+    // the same rasteriser, so its version is part of the name.
+    std::string digest;
+    if (pictures_.enabled()) {
+        SDL_version sdl;
+        SDL_GetVersion(&sdl);
+        std::string blob = "bake " + std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." +
+                           std::to_string(sdl.patch) + (software_ ? " software " : " ") + std::to_string(w) + "x" +
+                           std::to_string(h) + " ";
+        blob.append(reinterpret_cast<const char*>(bakeScratch_.data()), bakeScratch_.size() * sizeof(SDL_Vertex));
+        blob.append(reinterpret_cast<const char*>(idx), static_cast<size_t>(ni) * sizeof(int));
+        digest = PictureCache::Digest(blob);
+        bool opaque = false;
+        if (SDL_Texture* t = CachedTexture(digest, w, h, opaque)) return AddBaked(key, t, w, h, at, {});
+    }
+    SDL_Texture* t = software_ ? BakeSoftware(nv, idx, ni, w, h, still ? &digest : nullptr)
+                               : BakeOnTarget(nv, idx, ni, w, h, still ? &digest : nullptr);
+    if (!t) return {};
+    return AddBaked(key, t, w, h, at, still ? std::string() : std::move(digest));
+}
+
+namespace {
+
+// Blended onto clear pixels the way it would be onto the frame, then divided
+// by its alpha: one blend of the picture later gives what blending each
+// triangle in place gave.
+void Unpremultiply(uint32_t* px, int w, int h, int stride) {
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = px + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
+        }
+    }
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::BakeSoftware(int nv, const int* idx, int ni, int w, int h, const std::string* keepAs) {
+    // Drawn straight into the texture's own pixels by a software renderer of
+    // its own: the same rasteriser the frame uses, and no canvas to read back.
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+    SDL_Surface* view =
+        ok ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_Renderer* soft = view ? SDL_CreateSoftwareRenderer(view) : nullptr;
+    ok = soft != nullptr;
+    if (ok) {
+        SDL_FillRect(view, nullptr, 0);
+        SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_BLEND);
+        ok = SDL_RenderGeometry(soft, nullptr, bakeScratch_.data(), nv, idx, ni) == 0;
+        SDL_RenderFlush(soft);
+        SDL_DestroyRenderer(soft);
+    }
+    if (ok) {
+        Unpremultiply(static_cast<uint32_t*>(pixels), w, h, pitch / 4);
+        BleedEdges(view);
+        if (keepAs && !keepAs->empty())
+            pictures_.Store(*keepAs, w, h, static_cast<const uint32_t*>(pixels), pitch / 4, false);
+    }
+    if (view) SDL_FreeSurface(view);
+    if (pixels) SDL_UnlockTexture(t);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Texture* SdlRenderer::BakeOnTarget(int nv, const int* idx, int ni, int w, int h, const std::string* keepAs) {
     SDL_Texture* canvas = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = canvas && px;
     if (ok) {
-        // Blended onto clear pixels the way it would be onto the frame, then
-        // read back and divided by its alpha: one blend of the picture later
-        // gives what blending each triangle in place gave.
         SDL_Texture* bound = SDL_GetRenderTarget(r_);
         SDL_SetRenderTarget(r_, canvas);
         SDL_RenderSetScale(r_, 1, 1);
@@ -858,27 +1082,97 @@ BakedShape SdlRenderer::Bake(const Vertex* v, int nv, const int* idx, int ni) {
     if (canvas) SDL_DestroyTexture(canvas);
     SDL_Texture* t = nullptr;
     if (ok) {
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px->pixels) + y * px->pitch);
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = row[x], a = p >> 24;
-                if (a == 0 || a == 255) continue;
-                auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-                row[x] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
-            }
-        }
-        t = MakeTexture(px, true);
+        Unpremultiply(static_cast<uint32_t*>(px->pixels), w, h, px->pitch / 4);
+        t = MakeTexture(px, true, nullptr, keepAs && !keepAs->empty() ? keepAs : nullptr);
     }
     if (px) SDL_FreeSurface(px);
-    if (!t) return {};
+    return t;
+}
+
+void SdlRenderer::Keep(BakeEntry& e, int w, int h) {
+    // Only the software renderer's bakes can be read back from their texture.
+    auto it = tex_.find(e.id);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (software_ && it != tex_.end() && it->second.tex &&
+        SDL_LockTexture(it->second.tex, nullptr, &pixels, &pitch) == 0) {
+        pictures_.Store(e.digest, w, h, static_cast<const uint32_t*>(pixels), pitch / 4, false);
+        SDL_UnlockTexture(it->second.tex);
+    }
+    e.digest.clear();
+}
+
+BakedShape SdlRenderer::AddBaked(uint64_t key, SDL_Texture* t, int w, int h, const BakedShape& at, std::string unkept) {
     BakeEntry e;
-    e.id = Add(t, {lx1 - lx0, ly1 - ly0}, Kind::Baked);
+    e.id = Add(t, {at.x1 - at.x0, at.y1 - at.y0}, Kind::Baked);
     e.bytes = static_cast<size_t>(w) * h * 4;
-    e.frame = frame_;
+    e.frame = e.made = frame_;
+    e.digest = std::move(unkept);
     bakedBytes_ += e.bytes;
-    baked_.emplace(key, e);
+    const TextureId id = e.id;
+    baked_.emplace(key, std::move(e));
     EvictBaked();
-    return {e.id, lx0, ly0, lx1, ly1};
+    return {id, at.x0, at.y0, at.x1, at.y1};
+}
+
+void SdlRenderer::DropTexture(TextureId id) {
+    auto t = tex_.find(id);
+    if (t == tex_.end()) return;
+    if (t->second.tex) SDL_DestroyTexture(t->second.tex);
+    tex_.erase(t);
+}
+
+void SdlRenderer::LetIdleGo() {
+    if (!probes_.empty()) DropProbes();
+    // A bake drawn only by the frame that made it (its shape moved on at
+    // once) goes as soon as the next frame passes it by.
+    if (frame_ > 1) {
+        for (auto it = baked_.begin(); it != baked_.end();) {
+            const BakeEntry& e = it->second;
+            if (e.made == frame_ - 1 && e.frame == frame_ - 1) {
+                DropTexture(e.id);
+                bakedBytes_ -= e.bytes;
+                it = baked_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (frame_ % kAgeEvery) return;
+    const uint64_t before = frame_ > kIdleFrames ? frame_ - kIdleFrames : 0;
+    for (auto it = baked_.begin(); it != baked_.end();) {
+        if (it->second.frame < before) {
+            DropTexture(it->second.id);
+            bakedBytes_ -= it->second.bytes;
+            it = baked_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(asked_, [&](const auto& a) { return a.second.frame < before; });
+    // Pictures from the asset folder are made again when next drawn, those
+    // from downloaded bytes decoded again.
+    for (auto it = tex_.begin(); it != tex_.end();) {
+        Tex& t = it->second;
+        if (t.kind == Kind::Asset && t.drawn < before) {
+            if (t.tex) SDL_DestroyTexture(t.tex);
+            it = tex_.erase(it);
+            continue;
+        }
+        if (t.kind == Kind::Owned && t.source && t.tex && t.drawn < before) {
+            SDL_DestroyTexture(t.tex);
+            t.tex = nullptr;
+        }
+        ++it;
+    }
+    // Labels of a closed pop-up; the least recently drawn are last.
+    while (!textLru_.empty() && textLru_.back().frame < before) {
+        TextEntry& old = textLru_.back();
+        DropTexture(old.tt.id);
+        textBytes_ -= old.bytes;
+        textIndex_.erase(old.key);
+        textLru_.pop_back();
+    }
 }
 
 void SdlRenderer::EvictBaked() {
@@ -1123,6 +1417,34 @@ void SdlRenderer::EvictText() {
     }
 }
 
+Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style) {
+    const int scaleMilli = static_cast<int>(std::lround(box_.scale * 1000));
+    TextKeyView view{utf8, style.size, std::max(0.f, style.wrapWidth), scaleMilli, style.bold};
+    auto found = textIndex_.find(view);
+    if (found != textIndex_.end()) return found->second->tt.size;
+    const TextTexture tt = Text(utf8, style);
+    found = textIndex_.find(view);
+    if (found != textIndex_.end()) {
+        found->second->probe = true;
+        probes_.push_back(found->second->key);
+    }
+    return tt.size;
+}
+
+void SdlRenderer::DropProbes() {
+    // Sizes a label was tried at and not drawn at.
+    for (const TextKey& k : probes_) {
+        auto it = textIndex_.find(k);
+        if (it == textIndex_.end() || !it->second->probe) continue;
+        auto entry = it->second;
+        DropTexture(entry->tt.id);
+        textBytes_ -= entry->bytes;
+        textIndex_.erase(it);
+        textLru_.erase(entry);
+    }
+    probes_.clear();
+}
+
 TextTexture SdlRenderer::Text(const std::string& utf8, const TextStyle& style) {
     if (utf8.empty() || !(style.size > 0) || !std::isfinite(style.size) || !std::isfinite(style.wrapWidth)) return {};
     const int scaleMilli = static_cast<int>(std::lround(box_.scale * 1000));
@@ -1131,6 +1453,7 @@ TextTexture SdlRenderer::Text(const std::string& utf8, const TextStyle& style) {
     if (found != textIndex_.end()) {
         auto entry = found->second;
         entry->frame = frame_;
+        entry->probe = false;
         if (entry != textLru_.begin()) textLru_.splice(textLru_.begin(), textLru_, entry);
         return entry->tt;
     }

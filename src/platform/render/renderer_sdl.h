@@ -10,11 +10,13 @@
 #include <array>
 #include <string_view>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/frame_damage.h"
+#include "platform/render/picture_cache.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_runs.h"
 
@@ -35,7 +37,8 @@ public:
     void ReleaseTexture(TextureId id) override;
     Vec2 TextureSize(TextureId id) override;
     TextTexture Text(const std::string& utf8, const TextStyle& style) override;
-    BakedShape Bake(const Vertex* v, int nv, const int* idx, int ni) override;
+    Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
+    BakedShape Bake(const Vertex* v, int nv, const int* idx, int ni, uint64_t owner = 0) override;
     Vec2 PictureSize(const std::string& asset) override;
     void Begin(Color clear) override;
     void Draw(TextureId tex, const Vertex* v, int nv, const int* idx, int ni) override;
@@ -51,6 +54,8 @@ public:
     // The GPU lost every texture: pictures from the asset folder are loaded
     // again under their old ids, shaped text is dropped and shaped anew.
     void DeviceReset();
+    // Keeps rasterised vector pictures in `dir` between runs (empty: not kept).
+    void SetPictureCache(std::string dir);
     size_t textCacheSize() const { return textLru_.size(); }
     size_t textCacheBytes() const { return textBytes_; }
 
@@ -58,6 +63,7 @@ public:
     // Also after the window was uncovered or the device reset.
     void Invalidate() override;
     void Trim() override;
+    void LetGo() override;
 
 private:
     enum class Kind : uint8_t { Asset, Text, Owned, Baked };
@@ -70,6 +76,9 @@ private:
         bool opaque = false;   // every pixel fully covered: drawn without blending
         bool blending = true;  // the blend mode last set on `tex`
         uint64_t drawn = 0;    // the last frame that drew it
+        // A picture from downloaded bytes keeps them, so its pixels can go
+        // while it is not drawn and be decoded again when it is.
+        std::shared_ptr<const std::vector<uint8_t>> source;
     };
     struct TextKey {
         std::string text;
@@ -106,7 +115,10 @@ private:
         TextTexture tt;
         size_t bytes;
         uint64_t frame;
+        bool probe = false;  // only measured so far
     };
+    std::vector<TextKey> probes_;  // measured since the last frame ended
+    void DropProbes();
     struct FontSlot {
         TTF_Font* font = nullptr;
         int size = 0;
@@ -117,7 +129,10 @@ private:
     TextureId Add(SDL_Texture* t, Vec2 logical, Kind kind, std::string asset = {}, bool opaque = false);
     SDL_Surface* LoadAssetSurface(const std::string& asset, bool svg, int pxW, int pxH);
     TTF_Font* Slot(text::Script script, bool bold);
-    SDL_Texture* MakeTexture(SDL_Surface* s, bool bleed, bool* opaque = nullptr);
+    // `keepAs`: the finished pixels also go into the picture cache under this digest.
+    SDL_Texture* MakeTexture(SDL_Surface* s, bool bleed, bool* opaque = nullptr, const std::string* keepAs = nullptr);
+    SDL_Texture* CachedTexture(const std::string& digest, int w, int h, bool& opaque);
+    SDL_Texture* Decode(const std::vector<uint8_t>& bytes, bool& opaque, Vec2* size);
     TTF_Font* Font(text::Script script, bool bold, int px);
     bool Covers(text::Script script, bool bold, char32_t cp);
     float MeasureLine(std::string_view line, bool rtl, bool bold, int px);
@@ -138,13 +153,16 @@ private:
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     int maxTexture_ = 4096;
+    bool software_ = false;
     bool inFrame_ = false;
+    PictureCache pictures_;
 
     std::unordered_map<TextureId, Tex> tex_;
     TextureId next_ = 1;
     struct AssetEntry {
         bool svg = false, missing = false;
         int natW = 0, natH = 0;
+        std::string digest;  // of the file's bytes, naming its rasters in the picture cache
         std::vector<std::pair<uint64_t, TextureId>> sizes;  // raster size (w << 32 | h, 0: natural) -> texture
     };
     std::unordered_map<std::string, AssetEntry> assets_;
@@ -159,12 +177,26 @@ private:
         TextureId id = 0;
         float x0, y0, x1, y1;
         size_t bytes = 0;
-        uint64_t frame = 0;
+        uint64_t frame = 0;  // the last frame that drew it
+        uint64_t made = 0;   // the frame that baked it
+        std::string digest;  // its name on disk while not written there yet
     };
     std::unordered_map<uint64_t, BakeEntry> baked_;
     size_t bakedBytes_ = 0;
     std::vector<SDL_Vertex> bakeScratch_;
     void EvictBaked();
+    BakedShape AddBaked(uint64_t key, SDL_Texture* t, int w, int h, const BakedShape& at, std::string unkept);
+    SDL_Texture* BakeSoftware(int nv, const int* idx, int ni, int w, int h, const std::string* keepAs);
+    SDL_Texture* BakeOnTarget(int nv, const int* idx, int ni, int w, int h, const std::string* keepAs);
+    void Keep(BakeEntry& e, int w, int h);  // writes a bake out once it holds still
+    struct Asked {
+        uint64_t key = 0;    // the shape its owner asked for last
+        uint64_t frame = 0;  // when
+    };
+    std::unordered_map<uint64_t, Asked> asked_;  // by owner
+    void DropTexture(TextureId id);
+    // Lets go of textures the last frames did not draw (see kIdleFrames).
+    void LetIdleGo();
 
     std::array<FontSlot, text::kScriptCount * 2> fonts_{};
     bool warnedNoFont_ = false;

@@ -21,7 +21,8 @@ public:
         std::string assetDir;            // holds images/, sounds/ and fonts/
         std::string title = "Tavorin";
         bool vsync = true;
-        bool deferAudio = false;  // the sound device opens at StartAudio, after the first frame
+        bool deferAudio = false;   // the sound device opens at StartAudio, after the first frame
+        std::string pictureCache;  // keeps rasterised pictures between runs; empty: not kept
     };
 
     SdlPlatform();

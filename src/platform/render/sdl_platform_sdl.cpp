@@ -17,6 +17,7 @@ struct SdlPlatform::Impl {
     Options opt;
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Surface* headlessOutput = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<Audio> audio;
     DeferredAudio deferred;  // what the client plays through, before and after the device opens
@@ -32,6 +33,7 @@ struct SdlPlatform::Impl {
         CloseSdlAudio();
         renderer.reset();
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        if (headlessOutput) SDL_FreeSurface(headlessOutput);
         if (window) SDL_DestroyWindow(window);
         if (ttfUp) TTF_Quit();
         if (imgUp) IMG_Quit();
@@ -87,6 +89,12 @@ bool SdlPlatform::Init(const Options& opt) {
         if (opt.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
         m.sdlRenderer = SDL_CreateRenderer(m.window, -1, rf);
         if (!m.sdlRenderer) log::Line(std::string("display: no accelerated renderer: ") + SDL_GetError());
+    } else {
+        // Every frame is drawn off screen and nobody looks at the window:
+        // a software renderer of a pixel's output spares a framebuffer the
+        // size of the screen.
+        m.headlessOutput = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (m.headlessOutput) m.sdlRenderer = SDL_CreateSoftwareRenderer(m.headlessOutput);
     }
     if (!m.sdlRenderer) m.sdlRenderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (!m.sdlRenderer) {
@@ -103,6 +111,7 @@ bool SdlPlatform::Init(const Options& opt) {
         m.ttfUp = true;
     }
     m.renderer = std::make_unique<SdlRenderer>(m.window, m.sdlRenderer, opt.assetDir, opt.headless);
+    m.renderer->SetPictureCache(opt.pictureCache);
     if (!opt.deferAudio) StartAudio();
     SDL_StartTextInput();
     return true;

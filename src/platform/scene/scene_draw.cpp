@@ -218,8 +218,8 @@ void SceneDrawer::DrawImage(Node& n, const Affine& mIn, float alpha) {
     ShapeGeometry(n, m, t0, b0, oc, fill);
     if (bakeI_.empty()) return;
     if (upright) {
-        BakedShape b =
-            r_.Bake(bakeV_.data(), static_cast<int>(bakeV_.size()), bakeI_.data(), static_cast<int>(bakeI_.size()));
+        BakedShape b = r_.Bake(bakeV_.data(), static_cast<int>(bakeV_.size()), bakeI_.data(),
+                               static_cast<int>(bakeI_.size()), n.owner().value());
         if (b.id) {
             Color c{1, 1, 1, fade};
             Affine id;

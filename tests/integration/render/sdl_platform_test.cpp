@@ -73,7 +73,7 @@ struct Assets {
 
 struct Headless {
     tv::SdlPlatform platform;
-    explicit Headless(const Assets& a, int w = 1280, int h = 720) {
+    explicit Headless(const Assets& a, int w = 1280, int h = 720, const std::string& pictureCache = {}) {
         tv::log::SetQuiet(true);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         tv::SdlPlatform::Options o;
@@ -81,6 +81,7 @@ struct Headless {
         o.width = w;
         o.height = h;
         o.assetDir = a.dir.string();
+        o.pictureCache = pictureCache;
         EXPECT_TRUE(platform.Init(o));
     }
     ~Headless() { tv::log::SetQuiet(false); }
@@ -377,6 +378,74 @@ TEST(SdlPlatform, FramesRedrawOnlyWhatChangedAndLookTheSame) {
     SDL_FreeSurface(fromBake);
 }
 
+TEST(SdlPlatform, PicturesAndShapesReadBackFromDiskLookTheSame) {
+    Assets assets;
+    const fs::path cache = assets.dir / "cache";
+    std::vector<tv::Vertex> pv;
+    std::vector<int> pi;
+    // The frame a run draws first: see-through vector pictures at two sizes
+    // over a gradient, and a baked panel.
+    auto frame = [&](tv::Renderer& r) {
+        r.Begin(tv::Color::Rgb(0x0b3d2e));
+        Quad(r, 0, 0, 0, 1280, 720, tv::Color::Rgb(0x145a32), tv::Color::Rgb(0x0b3d2e));
+        Panel(pv, pi, 640, 360, 420, 220);
+        tv::BakedShape baked = r.Bake(pv.data(), static_cast<int>(pv.size()), pi.data(), static_cast<int>(pi.size()));
+        EXPECT_NE(baked.id, 0u);
+        Quad(r, baked.id, baked.x0, baked.y0, baked.x1 - baked.x0, baked.y1 - baked.y0);
+        Quad(r, r.LoadTexture("ui/chip.svg", {100, 50}), 200, 300, 100, 50, tv::Color{1, 0.9f, 0.8f, 0.9f});
+        Quad(r, r.LoadTexture("ui/chip.svg", {230, 115}), 700, 420, 230, 115);
+        r.End();
+    };
+    auto entries = [&] {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(cache, ec)) out.push_back(e.path());
+        return out;
+    };
+    SDL_Surface* fresh = nullptr;
+    {
+        Headless h(assets);
+        frame(h.r());
+        fresh = Shot(h.r(), "render_cache_none");
+    }
+    {
+        Headless h(assets, 1280, 720, cache.string());
+        frame(h.r());
+        frame(h.r());  // a shape is kept once a second frame draws it too
+        SDL_Surface* first = Shot(h.r(), "render_cache_cold");
+        ASSERT_TRUE(fresh && first);
+        EXPECT_EQ(MaxDifference(fresh, first), 0);
+        SDL_FreeSurface(first);
+    }
+    ASSERT_EQ(entries().size(), 3u) << "two sizes of the picture and the panel";
+    // Long unused, so a read shows in the file times.
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(240);
+    for (const auto& e : entries()) fs::last_write_time(e, longAgo);
+    {
+        Headless h(assets, 1280, 720, cache.string());
+        frame(h.r());
+        SDL_Surface* warm = Shot(h.r(), "render_cache_warm");
+        ASSERT_TRUE(warm);
+        EXPECT_EQ(MaxDifference(fresh, warm), 0) << "read back from disk, drawn alike";
+        SDL_FreeSurface(warm);
+    }
+    for (const auto& e : entries()) EXPECT_GT(fs::last_write_time(e), longAgo) << e << " was not read back";
+    // Damaged entries are rasterised and baked again, and written anew.
+    for (const auto& e : entries()) std::ofstream(e, std::ios::binary) << "TVPX damaged";
+    {
+        Headless h(assets, 1280, 720, cache.string());
+        frame(h.r());
+        frame(h.r());
+        SDL_Surface* again = Shot(h.r(), "render_cache_damaged");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(MaxDifference(fresh, again), 0);
+        SDL_FreeSurface(again);
+    }
+    ASSERT_EQ(entries().size(), 3u);
+    for (const auto& e : entries()) EXPECT_GT(fs::file_size(e), 20u);
+    SDL_FreeSurface(fresh);
+}
+
 TEST(SdlPlatform, LeavingASceneLetsItsPicturesGoAndTheyComeBack) {
     Assets assets;
     Headless h(assets);
@@ -400,6 +469,60 @@ TEST(SdlPlatform, LeavingASceneLetsItsPicturesGoAndTheyComeBack) {
     EXPECT_EQ(r.TextureSize(r.LoadTexture("ui/flag.png")), tv::Vec2(64, 32));
     EXPECT_EQ(r.LoadTexture("ui/chip.svg", {100, 50}), kept);
     EXPECT_EQ(r.Text("Round DT1", {24, false, 0}).size, label.size);
+}
+
+TEST(SdlPlatform, AtASceneChangeEverythingGoesButWhatCannotBeMadeAgain) {
+    Assets assets;
+    Headless h(assets);
+    tv::Renderer& r = h.r();
+    std::ifstream f(assets.dir / "images" / "ui" / "flag.png", std::ios::binary);
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(f)), {});
+    tv::TextureId chip = r.LoadTexture("ui/chip.svg", {100, 50});
+    tv::TextureId avatar = r.TextureFromBytes(png);  // downloaded: its bytes are kept
+    ASSERT_NE(avatar, 0u);
+    auto frame = [&] {
+        r.Begin(tv::kClear);
+        Quad(r, chip, 0, 0, 100, 50);
+        Quad(r, avatar, 200, 0, 64, 32);
+        r.End();
+    };
+    frame();
+    SDL_Surface* before = Shot(r, "render_letgo_before");
+    r.LetGo();
+    EXPECT_EQ(r.TextureSize(chip), tv::Vec2()) << "made again when asked for";
+    EXPECT_EQ(r.TextureSize(avatar), tv::Vec2(64, 32)) << "its id stays good";
+    chip = r.LoadTexture("ui/chip.svg", {100, 50});
+    frame();  // the avatar decoded again from its bytes
+    SDL_Surface* after = Shot(r, "render_letgo_after");
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(MaxDifference(before, after), 0);
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(after);
+    r.ReleaseTexture(avatar);
+    EXPECT_EQ(r.TextureSize(avatar), tv::Vec2());
+}
+
+TEST(SdlPlatform, LabelsOnlyMeasuredAreNotKept) {
+    Assets assets;
+    Headless h(assets);
+    tv::Renderer& r = h.r();
+    const tv::TextStyle big{40, true, 300}, fits{24, true, 300};
+    r.Begin(tv::kClear);
+    // A label tried at two sizes and drawn at the second.
+    const tv::Vec2 tried = r.MeasureText("Dragon wins", big);
+    const tv::Vec2 measured = r.MeasureText("Dragon wins", fits);
+    const tv::TextTexture drawn = r.Text("Dragon wins", fits);
+    EXPECT_EQ(measured, drawn.size) << "measuring gives the size drawing does";
+    EXPECT_GT(tried.x, measured.x);
+    EXPECT_EQ(r.MeasureText("Dragon wins", fits), drawn.size) << "a drawn label is measured from the cache";
+    r.End();
+    r.Begin(tv::kClear);
+    EXPECT_EQ(r.Text("Dragon wins", fits).id, drawn.id) << "drawn: kept";
+    const tv::TextTexture remade = r.Text("Dragon wins", big);
+    EXPECT_EQ(remade.size, tried);
+    r.End();
+    // Ids only grow: one made before the drawn label's would have been kept.
+    EXPECT_GT(remade.id, drawn.id) << "only measured: let go at the end of its frame";
 }
 
 TEST(SdlPlatform, EventsArriveInLogicalCoordinates) {
