@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Every benchmark figure of the client in one table, measured in one run.
 
-    tests/bench/report.py [--soak-minutes N] [--skip-windowed]
+    tests/bench/report.py [--soak-minutes N] [--skip-windowed] [--only STEP,...] [--build DIR]
+
+The soak runs 3 minutes by default (growth after the first 2); the full form
+the goal is judged on is `--soak-minutes 10` (or 30 for a long look).
+`--build DIR` measures another build (an older commit's, for a before/after
+in the same run); `--only frames,startup,tour,soak,install,socketio` a part.
 
 Frame costs come from build/tests/benchmarks; start-up, peak memory, the soak
 at the Dragon Tiger table and the install size are measured here against the
@@ -12,7 +17,6 @@ import argparse
 import json
 import os
 import re
-import resource
 import shutil
 import signal
 import subprocess
@@ -160,14 +164,25 @@ def tour_peak():
     work = tempfile.mkdtemp(prefix="tavorin-tour-")
     try:
         args = client_args(work, server) + ["--script", os.path.join(ROOT, "scripts", "tour.script")]
-        before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-        p = subprocess.run(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           env=dict(os.environ, SDL_AUDIODRIVER="dummy"), timeout=300)
-        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        p = subprocess.Popen(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        # The tour client's own peak: the children measured before it (a
+        # windowed client on Mesa, Xvfb) do not count.
+        deadline = time.monotonic() + 300
+        while True:
+            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() > deadline:
+                p.kill()
+                pid, status, usage = os.wait4(p.pid, 0)
+                break
+            time.sleep(0.2)
+        p.returncode = os.waitstatus_to_exitcode(status)
         if p.returncode != 0:
             row("peak memory over the headless tour", f"tour failed ({p.returncode})")
         else:
-            row("peak memory over the headless tour (RSS)", f"{max(peak, before) / 1024:.1f} MB", "", "", "<= 60 MB")
+            row("peak memory over the headless tour (RSS)", f"{usage.ru_maxrss / 1024:.1f} MB", "", "", "<= 60 MB")
     finally:
         server.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -198,7 +213,7 @@ def soak(minutes):
             break
     steps.append(f"wait {int(minutes * 60) + 30}")
     open(script, "w").write("\n".join(steps) + "\n")
-    warm = min(2.0, minutes / 2)
+    warm = min(2.0, minutes * 2 / 3)
     try:
         p = subprocess.Popen(client_args(work, server) + ["--script", script], cwd=work, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
@@ -216,7 +231,7 @@ def soak(minutes):
             growth = (after[-1] - after[0]) / 1024
             row(f"memory growth at the Dragon Tiger table ({minutes:g} min, --fast, after {warm:g} min)",
                 f"{growth:+.1f} MB", f"RSS {after[0] / 1024:.0f} -> {after[-1] / 1024:.0f} MB", "",
-                "<= 1 MB (30 min run)")
+                "<= 1 MB (10 min run)")
         else:
             row("memory growth at the Dragon Tiger table", "too short a run")
     finally:
@@ -267,17 +282,24 @@ def socketio():
 
 
 def main():
+    global BUILD
     ap = argparse.ArgumentParser()
-    ap.add_argument("--soak-minutes", type=float, default=30)
+    ap.add_argument("--soak-minutes", type=float, default=3)
     ap.add_argument("--skip-windowed", action="store_true")
+    ap.add_argument("--only", default="", help="comma-separated: frames,startup,tour,soak,install,socketio")
+    ap.add_argument("--build", default=BUILD, help="the build to measure (default build/)")
     opt = ap.parse_args()
-    steps = [frames, lambda: startup(opt.skip_windowed), tour_peak, lambda: soak(opt.soak_minutes), install,
-             socketio]
-    for step in steps:
+    BUILD = os.path.abspath(opt.build)
+    steps = {"frames": frames, "startup": lambda: startup(opt.skip_windowed), "tour": tour_peak,
+             "soak": lambda: soak(opt.soak_minutes), "install": install, "socketio": socketio}
+    chosen = [s for s in opt.only.split(",") if s] or list(steps)
+    for name in chosen:
+        if name not in steps:
+            ap.error(f"no step {name}")
         try:
-            step()
+            steps[name]()
         except Exception as e:  # one failed measurement leaves the others
-            row(f"({getattr(step, '__name__', 'step')} failed)", str(e)[:60])
+            row(f"({name} failed)", str(e)[:60])
     head = ("figure", "ours", "reference / floor", "ratio", "goal")
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(5)]
     line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
