@@ -3,33 +3,19 @@
 
 namespace lobby {
 
-modules::Scene SplashModule() {
-    modules::Scene s;
-    s.name = modules::kSplash;
-    s.buildIndex = 0;
-    s.build = BuildSplashScene;
-    return s;
-}
+modules::Scene SplashModule() { return {.name = modules::kSplash, .buildIndex = 0, .build = BuildSplashScene}; }
 
-modules::Scene LoginModule() {
-    modules::Scene s;
-    s.name = modules::kLogin;
-    s.buildIndex = 1;
-    s.build = BuildLoginScene;
-    return s;
-}
+modules::Scene LoginModule() { return {.name = modules::kLogin, .buildIndex = 1, .build = BuildLoginScene}; }
 
 modules::Scene DashboardModule() {
-    modules::Scene s;
-    s.name = modules::kLobby;
-    s.buildIndex = 2;
-    s.build = BuildDashboardScene;
-    // The header shows the whole record again.
-    s.showsWallet = true;
-    s.showWallet = [](bool) {
-        if (DashboardManager::Inst) DashboardManager::Inst->SET_DASHBOARD_DATA();
-    };
-    return s;
+    return {.name = modules::kLobby,
+            .buildIndex = 2,
+            .build = BuildDashboardScene,
+            // The header shows the whole record again.
+            .showsWallet = true,
+            .showWallet = [](bool) {
+                if (DashboardManager::Inst) DashboardManager::Inst->SET_DASHBOARD_DATA();
+            }};
 }
 
 modules::Screen SettingsModule() { return {"Settings", BuildSettingsScreen, {}}; }

@@ -184,13 +184,9 @@ Controllers BuildControllers(Node& root) {
     gamekit::SetUpSources(
         gm->AddBehaviour<DT_SoundManager>(), gm,
         {.music = "dt_music", .effects = "dt_sfx_", .count = 8, .asset = DT_Asset, .musicVolume = 0.55f});
-    c.dm->Coin_Audio_Source = &gm->Add("Coin_Audio_Source")->Audio();
-    c.dm->PFB_COINS = DT_MakeCoin;
-
+    tablekit::SetUpChips(gm, c.dm, c.pm, DT_MakeCoin, {std::begin(dt_art::kChipValues), std::end(dt_art::kChipValues)});
     c.pm->Card_List = dt_art::AllCardIds();
     c.pm->BackCard = DT_Asset("card_back.svg");
-    for (int v : dt_art::kChipValues) c.pm->Chips_Sprite_List.push_back(std::to_string(v));
-    c.pm->EmptySeat_Sprite = DT_Asset("common/avatar_default.svg");
     return c;
 }
 

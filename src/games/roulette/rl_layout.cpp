@@ -94,10 +94,7 @@ Controllers BuildControllers(Node& root) {
     gm->size = {0, 0};
     Controllers c{gm->AddBehaviour<Roullate_Manager>(), gm->AddBehaviour<Roullate_UI_Manager>(),
                   gm->AddBehaviour<Roullate_Timer>(), gm->AddBehaviour<Roullate_PlayerManager>()};
-    c.rm->Coin_Audio_Source = &gm->Add("Coin_Audio_Source")->Audio();
-    c.rm->PFB_COINS = RL_MakeCoin;
-    for (int v : kChipValues) c.pm->Chips_Sprite_List.push_back(std::to_string(v));
-    c.pm->EmptySeat_Sprite = "common/avatar_default.svg";
+    tablekit::SetUpChips(gm, c.rm, c.pm, RL_MakeCoin, {std::begin(kChipValues), std::end(kChipValues)});
     return c;
 }
 

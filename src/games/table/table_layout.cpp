@@ -117,6 +117,14 @@ Node* ResultLabel(Node* parent, Vec2 pos, Node*& anim, const ui::PanelLook& look
     return t;
 }
 
+void SetUpChips(Node* host, Table* table, SeatManager* seats, std::function<Node*(Node* area)> token,
+                const std::vector<int>& values) {
+    table->Coin_Audio_Source = &host->Add("Coin_Audio_Source")->Audio();
+    table->PFB_COINS = std::move(token);
+    for (int v : values) seats->Chips_Sprite_List.push_back(std::to_string(v));
+    seats->EmptySeat_Sprite = "common/avatar_default.svg";
+}
+
 void FillSeat(Node* s, Seat* p, const SeatLook& look) {
     Pic(look.asset, s, "Seat_BG", {0, 0}, {140, 170}, "seat.svg");
     if (look.winRing) p->WinCircleANim = look.winRing(WinRingNode(s, {0, -27}, 124));

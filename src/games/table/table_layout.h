@@ -49,6 +49,12 @@ tv::Node* WinRingNode(tv::Node* parent, tv::Vec2 pos, float d);
 // `anim`) that pops up with the amount; returns the amount's label.
 tv::Node* ResultLabel(tv::Node* parent, tv::Vec2 pos, tv::Node*& anim, const ui::PanelLook& look);
 
+// The table's chips: their sound source "Coin_Audio_Source" on `host`, the
+// token template, and the seat manager's artwork names for `values` and its
+// empty seat's picture.
+void SetUpChips(tv::Node* host, Table* table, SeatManager* seats, std::function<tv::Node*(tv::Node* area)> token,
+                const std::vector<int>& values);
+
 // ---- seats ----------------------------------------------------------------------------
 
 struct SeatLook {

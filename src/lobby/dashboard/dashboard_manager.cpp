@@ -25,9 +25,6 @@ DashboardManager* DashboardManager::Inst = nullptr;
 
 namespace {
 
-using lobby::Click;
-using lobby::SetText;
-
 // A lobby screen this build does not have yet.
 void ScreenNotBuilt(const std::string& title) {
     tv::log::Line(title + ": screen not available in this build");
@@ -81,10 +78,10 @@ std::string DashboardManager::PlainNumber(double v) {
 void DashboardManager::SET_DASHBOARD_DATA() {
     if (!GS::Inst) return;
     const UserData& u = GS::Inst->_userData;
-    SetText(Txt_Dash_Name, u.Name);
-    SetText(Txt_Dash_Chips, jv::FormatN2(u.Chips));
-    SetText(Txt_Dash_Bonus, PlainNumber(u.Bonus));
-    SetText(Txt_Dash_ID, "ID:" + u.UID);
+    lobby::SetText(Txt_Dash_Name, u.Name);
+    lobby::SetText(Txt_Dash_Chips, jv::FormatN2(u.Chips));
+    lobby::SetText(Txt_Dash_Bonus, PlainNumber(u.Bonus));
+    lobby::SetText(Txt_Dash_ID, "ID:" + u.UID);
     if (Pic_Dash) Pic_Dash->LoadIMG(u.PicUrl, false, false);
     const auto& rings = GS::Inst->VIP_RING_LIST;
     if (User_VipRing && !rings.empty()) {
@@ -95,7 +92,7 @@ void DashboardManager::SET_DASHBOARD_DATA() {
 }
 
 void DashboardManager::PLAY_GAME(int Index) {
-    Click();
+    lobby::Click();
     const int build = BuildIndexOf(Index);
     if (build >= 0 && tv::Scenes().NameOf(build).empty()) {
         // A table that is not part of this build: say so instead of leaving
@@ -148,7 +145,7 @@ void DashboardManager::CLICK_GIRL(tv::Node* girl) {
 }
 
 void DashboardManager::BTN_Header_Support() {
-    Click();
+    lobby::Click();
     tv::Dev().OpenUrl(OperatorLinks::Current().Support());
 }
 
@@ -159,11 +156,11 @@ tv::Node* DashboardManager::Popup(const char* name) const {
 }
 
 void DashboardManager::Btn_Header_Bonus_Info() {
-    Click();
+    lobby::Click();
     ui::Open(Popup("Bonus_Qequition_Info"));
 }
 
 void DashboardManager::Btn_Header_Bonus_Info_YES() {
-    Click();
+    lobby::Click();
     ui::Close(Popup("Bonus_Qequition_Info"));
 }

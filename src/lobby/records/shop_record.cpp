@@ -17,20 +17,15 @@ Shop_Record* Shop_Record::Inst = nullptr;
 
 namespace {
 
-using lobby::Click;
-using lobby::Requests;
-using lobby::Send;
-using lobby::SetText;
-
 constexpr const char* kFilters[] = {"deposit", "withdraw", "other"};
 
 }  // namespace
 
 void PFB_Record::SET_DATA(int order, const std::string& time, const std::string& amount, const std::string& status) {
-    SetText(TxtOrder, std::to_string(order));
-    SetText(TxtTime, time);
-    SetText(TxtAmount, amount);
-    SetText(TxtStatus, status);
+    lobby::SetText(TxtOrder, std::to_string(order));
+    lobby::SetText(TxtTime, time);
+    lobby::SetText(TxtAmount, amount);
+    lobby::SetText(TxtStatus, status);
 }
 
 Shop_Record::~Shop_Record() {
@@ -52,14 +47,14 @@ void Shop_Record::OPEN_WITHDRAW_RECORD() {
 }
 
 void Shop_Record::CLOSE_RECORD() {
-    Click();
+    lobby::Click();
     ui::Close(node);
 }
 
 void Shop_Record::Tab(int index) {
-    Click();
+    lobby::Click();
     if (IMG_BG) IMG_BG->Img().sprite = BG_List[index];
-    Send(Requests().RECORDS(kFilters[index], 1));
+    lobby::Send(lobby::Requests().RECORDS(kFilters[index], 1));
 }
 
 void Shop_Record::BTN_Payment() { Tab(0); }
@@ -77,7 +72,7 @@ std::string Shop_Record::Filter() const {
 void Shop_Record::SET_RECORD_DATA(const Json& data) {
     if (auto total = jv::Int(data, "total_page", "RECORDS")) TotalPage = *total;
     if (auto page = jv::Int(data, "page", "RECORDS")) currentPage = *page;
-    SetText(TxtPageNo, std::to_string(currentPage));
+    lobby::SetText(TxtPageNo, std::to_string(currentPage));
     if (!DataParent) return;
     DataParent->SetScrolling(false);
     DataParent->Clear();
@@ -99,7 +94,7 @@ void Shop_Record::SET_RECORD_DATA(const Json& data) {
 }
 
 void Shop_Record::BTN_PreviouseAndNext(const std::string& p_n) {
-    Click();
+    lobby::Click();
     if (p_n == "n") {
         if (currentPage >= TotalPage) return;
         ++currentPage;
@@ -107,8 +102,8 @@ void Shop_Record::BTN_PreviouseAndNext(const std::string& p_n) {
         if (currentPage < 2) return;
         --currentPage;
     }
-    SetText(TxtPageNo, std::to_string(currentPage));
-    Send(Requests().RECORDS(Filter(), currentPage));
+    lobby::SetText(TxtPageNo, std::to_string(currentPage));
+    lobby::Send(lobby::Requests().RECORDS(Filter(), currentPage));
 }
 
 namespace lobby {

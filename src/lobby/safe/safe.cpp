@@ -17,10 +17,6 @@ Safe* Safe::Inst = nullptr;
 
 namespace {
 
-using lobby::Click;
-using lobby::Requests;
-using lobby::Send;
-
 // The arrow's pictures are asset names; the one into the safe is the "left" one.
 bool IsLeft(const std::string& sprite) { return sprite.find("left") != std::string::npos; }
 
@@ -33,15 +29,15 @@ Safe::~Safe() {
 void Safe::Awake() { Inst = this; }
 
 void Safe::OPEN_SAFE() {
-    Click();
+    lobby::Click();
     Choose(true);
     labels::SetScreenLabels("Safe", node, tv::PrefStore().GetInt(prefkey::LNG, 0));
     ui::Open(node);
-    Send(Requests().SAFE_INFO());
+    lobby::Send(lobby::Requests().SAFE_INFO());
 }
 
 void Safe::CLOSE_SAFE() {
-    Click();
+    lobby::Click();
     ui::Close(node);
 }
 
@@ -52,26 +48,26 @@ void Safe::Choose(bool save) {
 }
 
 void Safe::BTN_SAVE() {
-    Click();
+    lobby::Click();
     Choose(true);
 }
 
 void Safe::BTN_TAKEOUT() {
-    Click();
+    lobby::Click();
     Choose(false);
 }
 
 void Safe::BTN_RESET() {
-    Click();
+    lobby::Click();
     ui::SetFieldText(Input_Amount, "");
 }
 
 bool Safe::Saving() const { return IMG_Arrow && IMG_Arrow->image && IsLeft(IMG_Arrow->image->sprite); }
 
 void Safe::BTN_YES() {
-    Click();
+    lobby::Click();
     const std::string amount = ui::FieldText(Input_Amount);
-    Send(Saving() ? Requests().SAFE_TAKE_IN(amount) : Requests().SAFE_TAKE_OUT(amount));
+    lobby::Send(Saving() ? lobby::Requests().SAFE_TAKE_IN(amount) : lobby::Requests().SAFE_TAKE_OUT(amount));
 }
 
 void Safe::SET_SAFE_DATA(const Json& data) {

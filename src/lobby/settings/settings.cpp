@@ -20,11 +20,6 @@
 Settings* Settings::Inst = nullptr;
 Exit* Exit::Inst = nullptr;
 
-namespace {
-
-using lobby::Click;
-}  // namespace
-
 // ---- settings ------------------------------------------------------------------
 
 Settings::~Settings() {
@@ -76,18 +71,18 @@ void Settings::SelectLanguage(int index) {
 }
 
 void Settings::LanguageButton_Action(int index) {
-    Click();
+    lobby::Click();
     SelectLanguage(index);
 }
 
 void Settings::OPEN_SETTING() {
-    Click();
+    lobby::Click();
     SelectLanguage(tv::PrefStore().GetInt(prefkey::LNG, 0));
     ui::Open(node);
 }
 
 void Settings::CLOSE_SETTING() {
-    Click();
+    lobby::Click();
     ui::Close(node);
 }
 
@@ -95,7 +90,7 @@ void Settings::Music_ON_OFF() { MusicSwitch().Toggle(SoundManager::Policy()); }
 void Settings::Sound_ON_OFF() { SoundSwitch().Toggle(SoundManager::Policy()); }
 
 void Settings::Btn_LOG_OUT() {
-    Click();
+    lobby::Click();
     if (PreeLoader::Inst) PreeLoader::Inst->Show();
     // Everything goes: the saved login, the language and the sound choices.
     tv::PrefStore().DeleteAll();
@@ -104,7 +99,7 @@ void Settings::Btn_LOG_OUT() {
 }
 
 void Settings::OpenPage(const std::string& page) {
-    Click();
+    lobby::Click();
     tv::Dev().OpenUrl(OperatorLinks::Current().Page(page));
 }
 
@@ -114,7 +109,7 @@ void Settings::BTN_CENCEL_REFUND() { OpenPage("CancellationRefund.php"); }
 void Settings::BTN_ABOUT_US() { OpenPage("about_us.php"); }
 
 void Settings::BTN_SERVICE() {
-    Click();
+    lobby::Click();
     tv::Dev().OpenUrl(OperatorLinks::Current().Support());
 }
 
@@ -141,16 +136,16 @@ void Exit::OnBack() {
 }
 
 void Exit::Open_Popup() {
-    Click();
+    lobby::Click();
     ui::Open(node);
 }
 
 void Exit::Close_Popup() {
-    Click();
+    lobby::Click();
     ui::Close(node);
 }
 
 void Exit::BTN_YES() {
-    Click();
+    lobby::Click();
     tv::InputSys().quitRequested = true;
 }

@@ -9,12 +9,6 @@
 #include "platform/log.h"
 #include "platform/services.h"
 
-namespace {
-
-using lobby::SetText;
-using lobby::TextOf;
-}  // namespace
-
 // ---- pack row -----------------------------------------------------------------------------
 
 void PFB_SHOP::OnEnable() {
@@ -27,14 +21,14 @@ void PFB_SHOP::SET_DATA(const Json& data, int index) {
     myIndex = index;
     Bonus_F = 0;
     PackName = jv::StrOr(data, "pack_name");
-    SetText(Txt_Chips, jv::StrOr(data, "amount"));
+    lobby::SetText(Txt_Chips, jv::StrOr(data, "amount"));
     const std::string extra = jv::StrOr(data, "extra_per", "0");
     if (extra != "0") {
         if (PlusPoint_OBJ) PlusPoint_OBJ->Show();
-        SetText(TxtBonus, "+" + extra + "%");
+        lobby::SetText(TxtBonus, "+" + extra + "%");
         Bonus_F = jv::ParseDouble(extra).value_or(0);
     } else {
-        SetText(TxtBonus, "0");
+        lobby::SetText(TxtBonus, "0");
     }
     const bool first = index == 0;
     if (Selected_Glow) Selected_Glow->SetActive(first);
@@ -61,33 +55,33 @@ void PFB_SHOP::IM_SELECTED(int index) {
 void PFB_SHOP::Total_Amount_Calc() {
     Shop* shop = Shop::Inst;
     if (!shop) return;
-    const std::string amount = TextOf(Txt_Chips);
-    SetText(shop->TxtPrinchipal, amount);
-    SetText(shop->TxtPayAmount, "Rs." + amount);
+    const std::string amount = lobby::TextOf(Txt_Chips);
+    lobby::SetText(shop->TxtPrinchipal, amount);
+    lobby::SetText(shop->TxtPayAmount, "Rs." + amount);
     shop->Final_PayAmount = amount;
-    if (TextOf(TxtBonus) != "0") {
+    if (lobby::TextOf(TxtBonus) != "0") {
         // Money in doubles from the texts: a whole rupee amount and a percent
         // give the bonus to the paisa, and the sum is shown as it is rather
         // than rounded to a whole number.
         const double principal = jv::ParseDouble(amount).value_or(0);
         const double bonus = principal * Bonus_F / 100.0;
-        SetText(shop->TxtBonus, DashboardManager::PlainNumber(bonus));
+        lobby::SetText(shop->TxtBonus, DashboardManager::PlainNumber(bonus));
         const std::string total = DashboardManager::PlainNumber(principal + bonus);
-        SetText(shop->TxtNewAmount, total);
-        SetText(shop->Txt_Withdraw_Amount, total);
+        lobby::SetText(shop->TxtNewAmount, total);
+        lobby::SetText(shop->Txt_Withdraw_Amount, total);
     } else {
         Bonus_F = 0;
-        SetText(shop->TxtBonus, "0");
-        SetText(shop->TxtNewAmount, amount);
-        SetText(shop->Txt_Withdraw_Amount, amount);
+        lobby::SetText(shop->TxtBonus, "0");
+        lobby::SetText(shop->TxtNewAmount, amount);
+        lobby::SetText(shop->Txt_Withdraw_Amount, amount);
     }
 }
 
 // ---- support row --------------------------------------------------------------------------
 
 void PFB_SUPPORT::Fill(const std::string& title, const std::string& link, const std::string& address) {
-    SetText(Txt_Title, title);
-    SetText(Txt_Link, link);
+    lobby::SetText(Txt_Title, title);
+    lobby::SetText(Txt_Link, link);
     MyLink = address;
     if (My_BG) My_BG->Img().sprite = BG_TELEGRAM;
 }

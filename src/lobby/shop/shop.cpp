@@ -25,12 +25,6 @@ tv::Event<int> Comen_Event_Setup::_Shop_PFB;
 
 namespace {
 
-using lobby::Click;
-using lobby::Requests;
-using lobby::Send;
-using lobby::SetText;
-using lobby::TextOf;
-
 constexpr const char* kDepositHint = "Please select the amount! कृपया राशि का चयन करें!";
 void Show(tv::Node* n, bool on) {
     if (!n) return;
@@ -65,18 +59,18 @@ Shop::~Shop() {
 void Shop::Awake() { Inst = this; }
 
 void Shop::OPEN_SHOP() {
-    Click();
-    SetText(Selected_SS_Path, "Select Image");
-    SetText(Txt_Withdraw_Amount, "");
+    lobby::Click();
+    lobby::SetText(Selected_SS_Path, "Select Image");
+    lobby::SetText(Txt_Withdraw_Amount, "");
     FilePath.clear();
-    SetText(TxtShop_Balanch, jv::FormatN2(GS::Inst ? GS::Inst->_userData.Chips : 0));
+    lobby::SetText(TxtShop_Balanch, jv::FormatN2(GS::Inst ? GS::Inst->_userData.Chips : 0));
     labels::SetScreenLabels("Shop", node, tv::PrefStore().GetInt(prefkey::LNG, 0));
     ui::Open(node);
     OPEN_DEPOSIT();
 }
 
 void Shop::CLOSE_SHOP() {
-    Click();
+    lobby::Click();
     ui::Close(node);
 }
 
@@ -87,25 +81,25 @@ void Shop::ShowTab(tv::Node* box) {
 }
 
 void Shop::OPEN_DEPOSIT() {
-    Click();
-    SetText(Header_Text_MSG, kDepositHint);
+    lobby::Click();
+    lobby::SetText(Header_Text_MSG, kDepositHint);
     ShowTab(Deposit_Box);
     // The picture shown and the picture sent are the same one: leaving the
     // manual payment lets go of the pick.
-    SetText(Selected_SS_Path, "Select Image");
+    lobby::SetText(Selected_SS_Path, "Select Image");
     FilePath.clear();
     if (GreenSelection && Deposit_BTN) GreenSelection->position = Deposit_BTN->position;
     if (tv::Node* first = node->Find("BTN_UPI-11"); first && Select_Upi_header)
         Select_Upi_header->position = first->position;
-    Send(Requests().DEPOSIT_LISTS(""));
+    lobby::Send(lobby::Requests().DEPOSIT_LISTS(""));
 }
 
 void Shop::UPI_HEADER_CLICK(tv::Node* Upi_OBJ) {
-    Click();
+    lobby::Click();
     if (!Upi_OBJ) return;
     if (Select_Upi_header) Select_Upi_header->SetWorldPosition(Upi_OBJ->WorldPosition());
     tv::Node* label = Upi_OBJ->children.empty() ? nullptr : Upi_OBJ->children.front().get();
-    Send(Requests().DEPOSIT_LISTS(TextOf(label)));
+    lobby::Send(lobby::Requests().DEPOSIT_LISTS(lobby::TextOf(label)));
 }
 
 void Shop::ClearRows() {
@@ -126,7 +120,7 @@ void Shop::SET_DEPOSIT_DATA(const Json& data) {
         selected_ID = jv::StrOr(*store, "_id");
         if (auto titles = jv::Arr(data, "titles", "DEPOSIT_LISTS")) {
             for (size_t i = 0; i < titles->size() && i < LBL_UPI_LIST.size(); ++i)
-                SetText(LBL_UPI_LIST[i], jv::Text((*titles)[i]));
+                lobby::SetText(LBL_UPI_LIST[i], jv::Text((*titles)[i]));
             if (titles->size() > LBL_UPI_LIST.size())
                 tv::log::Line("DEPOSIT_LISTS: " + std::to_string(titles->size()) + " methods, the shop has " +
                               std::to_string(LBL_UPI_LIST.size()) + " tabs");
@@ -144,10 +138,10 @@ void Shop::SET_DEPOSIT_DATA(const Json& data) {
 }
 
 void Shop::BTN_ADD_CHIPS() {
-    Click();
+    lobby::Click();
     // A second tap before the answer would buy the pack twice.
     if (PreeLoader::Inst) PreeLoader::Inst->Show();
-    Send(Requests().SUCCESS_DEPOSIT(selected_ID, selected_Plan, ui::FieldText(InputRefralCode)));
+    lobby::Send(lobby::Requests().SUCCESS_DEPOSIT(selected_ID, selected_Plan, ui::FieldText(InputRefralCode)));
 }
 
 void Shop::Add_Chips_Success(const Json& data) {
@@ -163,12 +157,12 @@ void Shop::Add_Chips_Success(const Json& data) {
 }
 
 void Shop::OPEN_SUPPORT() {
-    Click();
-    SetText(Header_Text_MSG, kSupportHint);
-    SetText(Txt_Support_UserID, GS::Inst ? GS::Inst->_userData.UID : "");
+    lobby::Click();
+    lobby::SetText(Header_Text_MSG, kSupportHint);
+    lobby::SetText(Txt_Support_UserID, GS::Inst ? GS::Inst->_userData.UID : "");
     ShowTab(Support_Box);
     if (GreenSelection && Support_BTN) GreenSelection->SetWorldPosition(Support_BTN->WorldPosition());
-    Send(Requests().SUPPORTS());
+    lobby::Send(lobby::Requests().SUPPORTS());
 }
 
 void Shop::SET_SUPPORT_DATA(const Json&) {
@@ -187,7 +181,7 @@ void Shop::SET_SUPPORT_DATA(const Json&) {
 }
 
 void Shop::BTN_Copy_Support_ID() {
-    Click();
+    lobby::Click();
     tv::Dev().SetClipboard(GS::Inst ? GS::Inst->_userData.UID : "");
     if (Cop_Alert) Cop_Alert->Show();
     Invoke("CL_ALT", 0.5, [this] { CL_ALT(); });

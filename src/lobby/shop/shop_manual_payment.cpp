@@ -19,29 +19,18 @@
 #include "session/state.h"
 #include "ui/text_field.h"
 
-namespace {
-
-using lobby::Click;
-using lobby::Requests;
-using lobby::Send;
-using lobby::SetText;
-using lobby::TextOf;
-using lobby::Toast;
-
-}  // namespace
-
 void Shop::OPEN_MANUAL_PAYMENT() {
-    Click();
-    SetText(Header_Text_MSG, kSupportHint);
-    SetText(Txt_Support_UserID, GS::Inst ? GS::Inst->_userData.UID : "");
+    lobby::Click();
+    lobby::SetText(Header_Text_MSG, kSupportHint);
+    lobby::SetText(Txt_Support_UserID, GS::Inst ? GS::Inst->_userData.UID : "");
     ShowTab(ManualPayment_Box);
     if (GreenSelection && ManualPayment_BTN) GreenSelection->SetWorldPosition(ManualPayment_BTN->WorldPosition());
     UPI_HEADER_CLICK_PAYMENT(node->Find("BTN_UPI_QR"));
-    Send(Requests().MANUAL_PAYMENT_INFO());
+    lobby::Send(lobby::Requests().MANUAL_PAYMENT_INFO());
 }
 
 void Shop::UPI_HEADER_CLICK_PAYMENT(tv::Node* Upi_OBJ) {
-    Click();
+    lobby::Click();
     for (tv::Node* box : {MP_QR_Box, MP_BANK_Box, MP_UPI_ID_Box, MP_CRYPTO_QR, MP_CRYPTO_ID})
         if (box) box->Hide();
     if (!Upi_OBJ) return;
@@ -53,12 +42,12 @@ void Shop::UPI_HEADER_CLICK_PAYMENT(tv::Node* Upi_OBJ) {
     } else if (name == "BTN_BANK_DETAILS") {
         show = MP_BANK_Box;
     } else if (name == "BTN_UPI_ID") {
-        tv::Dev().SetClipboard(TextOf(TXT_UPI_ID));
+        tv::Dev().SetClipboard(lobby::TextOf(TXT_UPI_ID));
         show = MP_UPI_ID_Box;
     } else if (name == "BTN_Crypto_QR") {
         show = MP_CRYPTO_QR;
     } else if (name == "BTN_Crypto_ID") {
-        tv::Dev().SetClipboard(TextOf(TXT_CRYPTO_ID));
+        tv::Dev().SetClipboard(lobby::TextOf(TXT_CRYPTO_ID));
         show = MP_CRYPTO_ID;
     }
     if (show) show->Show();
@@ -66,12 +55,12 @@ void Shop::UPI_HEADER_CLICK_PAYMENT(tv::Node* Upi_OBJ) {
 
 void Shop::SET_MANUAL_PAYMENT_DATA(const Json& data) {
     const Json bank = jv::Obj(data, "bank_info", "MANUAL_PAYMENT_INFO").value_or(Json::object());
-    SetText(TXT_MP_AC_NO, jv::StrOr(bank, "account_number"));
-    SetText(TXT_MP_BANK_NAME, jv::StrOr(bank, "bank_name"));
-    SetText(TXT_MP_IFSC, jv::StrOr(bank, "ifsc_code"));
-    SetText(TXT_MP_USER_NAME, jv::StrOr(bank, "user_name"));
-    SetText(TXT_UPI_ID, jv::StrOr(data, "upi_id"));
-    SetText(TXT_CRYPTO_ID, jv::StrOr(data, "crypto_id"));
+    lobby::SetText(TXT_MP_AC_NO, jv::StrOr(bank, "account_number"));
+    lobby::SetText(TXT_MP_BANK_NAME, jv::StrOr(bank, "bank_name"));
+    lobby::SetText(TXT_MP_IFSC, jv::StrOr(bank, "ifsc_code"));
+    lobby::SetText(TXT_MP_USER_NAME, jv::StrOr(bank, "user_name"));
+    lobby::SetText(TXT_UPI_ID, jv::StrOr(data, "upi_id"));
+    lobby::SetText(TXT_CRYPTO_ID, jv::StrOr(data, "crypto_id"));
     if (auto qr = jv::Str(data, "qr_code_url", "MANUAL_PAYMENT_INFO"); qr && IMG_QR) IMG_QR->LoadIMG(*qr, false, true);
     if (auto qr = jv::Str(data, "crypto_qr_code_url", "MANUAL_PAYMENT_INFO"); qr && IMG_CRYPTO_QR)
         IMG_CRYPTO_QR->LoadIMG(*qr, false, true);
@@ -82,7 +71,7 @@ void Shop::MANUAL_PAYMENT(const Json&) { OPEN_DEPOSIT(); }
 // ---- the screenshot -------------------------------------------------------------------------
 
 void Shop::OpenGallery() {
-    Click();
+    lobby::Click();
     if (tv::Photos().IsBusy()) return;
     PickImage(kPickSize);
 }
@@ -90,7 +79,7 @@ void Shop::OpenGallery() {
 void Shop::PickImage(int maxSize) {
     tv::Gallery& gallery = tv::Photos();
     if (gallery.ReadPermission() == tv::GalleryPermission::Denied) {
-        Toast("Gallery Access", "Please allow access to the gallery");
+        lobby::Toast("Gallery Access", "Please allow access to the gallery");
         return;
     }
     std::weak_ptr<bool> alive = alive_;
@@ -122,7 +111,7 @@ void Shop::Picked(const std::string& path, int maxSize) {
     std::error_code ec;
     std::filesystem::remove(dir + (png ? "/Pickedimage.jpg" : "/Pickedimage.png"), ec);
     FilePath = target;
-    SetText(Selected_SS_Path, FilePath);
+    lobby::SetText(Selected_SS_Path, FilePath);
     tv::log::Line("picked " + name + " kept as " + target + " (" + std::to_string(small.width) + "x" +
                   std::to_string(small.height) + ")");
 }
@@ -130,16 +119,16 @@ void Shop::Picked(const std::string& path, int maxSize) {
 // ---- the upload ----------------------------------------------------------------------------
 
 void Shop::Upload_SS() {
-    Click();
+    lobby::Click();
     // The busy overlay covers the screen while it runs, but it lifts at any
     // answer; a second press must not report the payment twice.
     if (uploading_) {
         tv::log::Line("Upload_SS: an upload is running already");
         return;
     }
-    const std::string credited = TextOf(Txt_Withdraw_Amount);
+    const std::string credited = lobby::TextOf(Txt_Withdraw_Amount);
     if (credited.empty() || credited == " " || FilePath.empty()) {
-        Toast("Upload Error", "Please select payment screenshot first.");
+        lobby::Toast("Upload Error", "Please select payment screenshot first.");
         return;
     }
     if (PreeLoader::Inst) PreeLoader::Inst->Show();
@@ -190,19 +179,19 @@ void Shop::UploadDone(bool ok, const std::string& body) {
         if (!image || image->empty()) ok = false;
     }
     if (!ok) {
-        Toast("Upload Error", "Server error please try again!");
+        lobby::Toast("Upload Error", "Server error please try again!");
         return;
     }
-    Toast("Uploaded", "Screenshot uploaded successfully.");
+    lobby::Toast("Uploaded", "Screenshot uploaded successfully.");
     Uploaded_URL = *image;
-    Send(Requests().MANUAL_PAYMENT(Uploaded_URL, Final_PayAmount, selected_ID, selected_Plan,
-                                   ui::FieldText(InputRefralCode)));
-    SetText(TxtPayAmount, "");
-    SetText(Txt_Withdraw_Amount, "");
+    lobby::Send(lobby::Requests().MANUAL_PAYMENT(Uploaded_URL, Final_PayAmount, selected_ID, selected_Plan,
+                                                 ui::FieldText(InputRefralCode)));
+    lobby::SetText(TxtPayAmount, "");
+    lobby::SetText(Txt_Withdraw_Amount, "");
     Final_PayAmount.clear();
     FilePath.clear();
-    SetText(Selected_SS_Path, "Select Image");
+    lobby::SetText(Selected_SS_Path, "Select Image");
     // A VIP screen on show asks for its data again: the payment may have
     // moved the player's level.
-    if (tv::Node* vip = tv::Scenes().Find("VIP"); vip && vip->IsOpen()) Send(Requests().VIP_INFO());
+    if (tv::Node* vip = tv::Scenes().Find("VIP"); vip && vip->IsOpen()) lobby::Send(lobby::Requests().VIP_INFO());
 }

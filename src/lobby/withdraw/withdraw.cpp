@@ -19,12 +19,6 @@ AddBank* AddBank::Inst = nullptr;
 
 namespace {
 
-using lobby::Click;
-using lobby::Requests;
-using lobby::Send;
-using lobby::SetText;
-using lobby::Toast;
-
 constexpr const char* kNothing = "Nothing at all";
 
 void Show(tv::Node* n, bool on) {
@@ -51,24 +45,24 @@ Withdraw::~Withdraw() {
 void Withdraw::Awake() { Inst = this; }
 
 void Withdraw::OPEN_Withdraw() {
-    Click();
+    lobby::Click();
     screenName = "bank";
     labels::SetScreenLabels("Withdraw", node, Language());
     ui::Open(node);
     if (GreenSelection && IMG_Bank) GreenSelection->position = IMG_Bank->position;
-    Send(Requests().WITHDRAW_INFO("bank"));
+    lobby::Send(lobby::Requests().WITHDRAW_INFO("bank"));
 }
 
 void Withdraw::CLOSE_Withdraw() {
-    Click();
+    lobby::Click();
     ui::Close(node);
 }
 
 void Withdraw::ChooseKind(const std::string& kind, tv::Node* tab) {
-    Click();
+    lobby::Click();
     NoAccount(kind);
     screenName = kind;
-    Send(Requests().WITHDRAW_INFO(kind));
+    lobby::Send(lobby::Requests().WITHDRAW_INFO(kind));
     if (GreenSelection && tab) GreenSelection->SetWorldPosition(tab->WorldPosition());
 }
 
@@ -76,8 +70,8 @@ void Withdraw::OPEN_BANK() { ChooseKind("bank", IMG_Bank); }
 void Withdraw::OPEN_UPI() { ChooseKind("upi", IMG_Upi); }
 
 void Withdraw::NoAccount(const std::string& kind) {
-    SetText(TxtAccounterName_Text, kNothing);
-    SetText(Txt_AccountDetails_Text, kNothing);
+    lobby::SetText(TxtAccounterName_Text, kNothing);
+    lobby::SetText(Txt_AccountDetails_Text, kNothing);
     Interactable(Button_Withdraw, false);
     Show(Plus_Bank_BTN, kind == "bank");
     Show(Plus_Upi_BTN, kind != "bank");
@@ -87,8 +81,9 @@ void Withdraw::NoAccount(const std::string& kind) {
 
 void Withdraw::SET_WITHDRAW_INFO(const Json& data) {
     // Balances are money: read as doubles and shown to the paisa.
-    if (auto chips = jv::Money(data, "chips", "WITHDRAW_INFO")) SetText(TxtTotalBalance, jv::FormatN2(*chips));
-    if (auto w = jv::Money(data, "withdrawable_chips", "WITHDRAW_INFO")) SetText(TxtWithdrawBalance, jv::FormatN2(*w));
+    if (auto chips = jv::Money(data, "chips", "WITHDRAW_INFO")) lobby::SetText(TxtTotalBalance, jv::FormatN2(*chips));
+    if (auto w = jv::Money(data, "withdrawable_chips", "WITHDRAW_INFO"))
+        lobby::SetText(TxtWithdrawBalance, jv::FormatN2(*w));
     const std::string type = jv::StrOr(data, "type");
     if (type == "bank") {
         const Json bank = jv::Obj(data, "bank_info", "WITHDRAW_INFO").value_or(Json::object());
@@ -99,8 +94,8 @@ void Withdraw::SET_WITHDRAW_INFO(const Json& data) {
             Show(Plus_Upi_BTN, false);
             Show(EDIT_Upi_BTN, false);
             Show(EDIT_Bank_BTN, true);
-            SetText(TxtAccounterName_Text, jv::StrOr(bank, "bank_name"));
-            SetText(Txt_AccountDetails_Text, account);
+            lobby::SetText(TxtAccounterName_Text, jv::StrOr(bank, "bank_name"));
+            lobby::SetText(Txt_AccountDetails_Text, account);
             return;
         }
     } else {
@@ -112,8 +107,8 @@ void Withdraw::SET_WITHDRAW_INFO(const Json& data) {
             Show(Plus_Upi_BTN, false);
             Show(EDIT_Bank_BTN, false);
             Show(EDIT_Upi_BTN, true);
-            SetText(Txt_AccountDetails_Text, id);
-            SetText(TxtAccounterName_Text, "UPI");
+            lobby::SetText(Txt_AccountDetails_Text, id);
+            lobby::SetText(TxtAccounterName_Text, "UPI");
             return;
         }
     }
@@ -121,33 +116,33 @@ void Withdraw::SET_WITHDRAW_INFO(const Json& data) {
 }
 
 void Withdraw::UPDATE_DETAILS() {
-    Click();
-    Send(Requests().WITHDRAW_INFO(screenName));
+    lobby::Click();
+    lobby::Send(lobby::Requests().WITHDRAW_INFO(screenName));
 }
 
 void Withdraw::BTN_ADD_BANK() {
-    Click();
+    lobby::Click();
     if (AddBank::Inst) AddBank::Inst->OPEN_ADD_ACCOUNY("b");
 }
 
 void Withdraw::BTN_ADD_UPI() {
-    Click();
+    lobby::Click();
     if (AddBank::Inst) AddBank::Inst->OPEN_ADD_ACCOUNY("u");
 }
 
 void Withdraw::BTN_Withdraw() {
-    Click();
+    lobby::Click();
     const std::string amount = ui::FieldText(Input_Amount);
     if (amount.empty() || amount == " ") {
-        Toast("AMOUNT ERROR", "Please enter proper withdrawal amount.!");
+        lobby::Toast("AMOUNT ERROR", "Please enter proper withdrawal amount.!");
         return;
     }
-    Send(Requests().WITHDRAW_PLACE(screenName, amount));
+    lobby::Send(lobby::Requests().WITHDRAW_PLACE(screenName, amount));
 }
 
 void Withdraw::WITHDRAW_PLACE(const Json& data) {
     CLOSE_Withdraw();
-    Toast("WITHDRAW PLACE", jv::Str(data, "msg", "WITHDRAW_PLACE").value_or(""));
+    lobby::Toast("WITHDRAW PLACE", jv::Str(data, "msg", "WITHDRAW_PLACE").value_or(""));
 }
 
 // ---- the account form -----------------------------------------------------------------------
@@ -159,7 +154,7 @@ AddBank::~AddBank() {
 void AddBank::Awake() { Inst = this; }
 
 void AddBank::OPEN_ADD_ACCOUNY(const std::string& Bank_upi) {
-    Click();
+    lobby::Click();
     labels::SetScreenLabels("AddBank", node, Language());
     ui::Open(node);
     const bool bank = Bank_upi == "b";
@@ -168,23 +163,25 @@ void AddBank::OPEN_ADD_ACCOUNY(const std::string& Bank_upi) {
 }
 
 void AddBank::CLOSE_ADD_ACCOUNT() {
-    Click();
+    lobby::Click();
     ui::Close(node, 0.3f);
 }
 
 void AddBank::BTN_SAVE_BANK() {
-    Click();
-    Send(Requests().BANK_ADD(ui::FieldText(Input_Account_NO), ui::FieldText(Input_BankUser_Name),
-                             ui::FieldText(Input_IFSC), ui::FieldText(Input_BankName), ui::FieldText(Input_Email)));
+    lobby::Click();
+    lobby::Send(lobby::Requests().BANK_ADD(ui::FieldText(Input_Account_NO), ui::FieldText(Input_BankUser_Name),
+                                           ui::FieldText(Input_IFSC), ui::FieldText(Input_BankName),
+                                           ui::FieldText(Input_Email)));
 }
 
 void AddBank::BTN_SAVE_UPI() {
-    Click();
-    Send(Requests().UPI_ADD(ui::FieldText(Input_UpiUserName), ui::FieldText(Input_UPI), ui::FieldText(Input_Mobile)));
+    lobby::Click();
+    lobby::Send(lobby::Requests().UPI_ADD(ui::FieldText(Input_UpiUserName), ui::FieldText(Input_UPI),
+                                          ui::FieldText(Input_Mobile)));
 }
 
 void AddBank::Saved(const std::string& header, const Json& data) {
-    Toast(header, jv::Str(data, "msg", header).value_or(""));
+    lobby::Toast(header, jv::Str(data, "msg", header).value_or(""));
     CLOSE_ADD_ACCOUNT();
     if (Withdraw::Inst) Withdraw::Inst->UPDATE_DETAILS();
 }
