@@ -8,12 +8,8 @@ tv::Event<> Crash_EventSetup::_DT_PFB_COIN_KILL;
 tv::Event<> Crash_EventSetup::_DT_PFB_COIN_WIN_MOVE;
 
 void Crash_EventSetup::CLEAR_EVENT_DATA() {
-    _DT_BetSelect.Clear();
-    _DT_CHAAL.Clear();
-    _DT_LEAVE.Clear();
+    Hub().Clear();
     _DT_SEAT.Clear();
-    _DT_PFB_COIN_KILL.Clear();
-    _DT_PFB_COIN_WIN_MOVE.Clear();
 }
 
 const tablekit::Hub& Crash_EventSetup::Hub() {

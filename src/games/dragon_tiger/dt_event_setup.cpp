@@ -6,13 +6,7 @@ tv::Event<const std::string&> DT_EventSetup::_DT_LEAVE;
 tv::Event<> DT_EventSetup::_DT_PFB_COIN_KILL;
 tv::Event<> DT_EventSetup::_DT_PFB_COIN_WIN_MOVE;
 
-void DT_EventSetup::CLEAR_EVENT_DATA() {
-    _DT_BetSelect.Clear();
-    _DT_CHAAL.Clear();
-    _DT_LEAVE.Clear();
-    _DT_PFB_COIN_KILL.Clear();
-    _DT_PFB_COIN_WIN_MOVE.Clear();
-}
+void DT_EventSetup::CLEAR_EVENT_DATA() { Hub().Clear(); }
 
 const tablekit::Hub& DT_EventSetup::Hub() {
     static const tablekit::Hub hub{&_DT_BetSelect, &_DT_CHAAL, &_DT_LEAVE, &_DT_PFB_COIN_KILL, &_DT_PFB_COIN_WIN_MOVE};

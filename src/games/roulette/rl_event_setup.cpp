@@ -9,13 +9,9 @@ tv::Event<> Roullate_EventSetup::_ROULLATE_PFB_COIN_KILL;
 tv::Event<> Roullate_EventSetup::_ROULLATE_PFB_COIN_WIN_MOVE;
 
 void Roullate_EventSetup::CLEAR_EVENT_DATA() {
-    _Roullate_BetSelect.Clear();
+    Hub().Clear();
     _Roullate_BetSelect_SEND.Clear();
-    _Roullate_CHAAL.Clear();
-    _Roullate_LEAVE.Clear();
     _RESET_ALL_GLOW.Clear();
-    _ROULLATE_PFB_COIN_KILL.Clear();
-    _ROULLATE_PFB_COIN_WIN_MOVE.Clear();
 }
 
 const tablekit::Hub& Roullate_EventSetup::Hub() {

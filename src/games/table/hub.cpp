@@ -2,6 +2,13 @@
 
 namespace tablekit {
 
+void Hub::Clear() const {
+    for (auto* e : {betSelect, chaal, leave})
+        if (e) e->Clear();
+    for (auto* e : {coinKill, coinWinMove})
+        if (e) e->Clear();
+}
+
 std::mt19937& Random() {
     static std::mt19937 engine{std::random_device{}()};
     return engine;

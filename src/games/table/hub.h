@@ -19,6 +19,9 @@ struct Hub {
     tv::Event<const std::string&>* leave = nullptr;      // a user left the table: the user id
     tv::Event<>* coinKill = nullptr;                     // every chip on the table destroys itself
     tv::Event<>* coinWinMove = nullptr;                  // every chip starts its payout flight
+
+    // Empties the five (a game's CLEAR_EVENT_DATA, beside its own events).
+    void Clear() const;
 };
 
 // One scene unit of a table in layout pixels: chip scatter and offsets are
