@@ -5,6 +5,7 @@
 #include "platform/auth/social_auth.h"
 #include "platform/device/device.h"
 #include "platform/device/gallery.h"
+#include "platform/http/url.h"
 #include "platform/image/picture.h"
 #include "platform/input/input_system.h"
 #include "platform/log.h"
@@ -43,7 +44,7 @@ void ShareController::Awake() {
 }
 
 std::string ShareController::WhatsAppLink(const std::string& msg) {
-    return "https://api.whatsapp.com/send?text=" + tv::social::UrlEncode(msg);
+    return "https://api.whatsapp.com/send?text=" + tv::UrlEncode(msg);
 }
 
 void ShareController::WhatsAppShare(const std::string& msg) {

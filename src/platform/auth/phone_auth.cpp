@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/http/http.h"
+#include "platform/http/url.h"
 #include "platform/json/json.h"
 #include "platform/json/value.h"
 #include "platform/services.h"
@@ -13,26 +14,6 @@
 namespace tv::auth {
 
 namespace {
-
-std::string TrimSlash(std::string s) {
-    while (!s.empty() && s.back() == '/') s.pop_back();
-    return s;
-}
-
-std::string UrlEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 // The service's host: its own on the real service, a path prefix on the emulator.
 std::string ApiRoot(const Settings& s, const std::string& host) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/http/http.h"
+#include "platform/http/url.h"
 #include "platform/json/json.h"
 #include "platform/json/value.h"
 #include "platform/log.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr int kPendingSubcode = 1349174;
 constexpr int kSlowDownSubcode = 1349172;
 constexpr int kExpiredSubcode = 1349152;
-
-std::string TrimSlash(std::string s) {
-    while (!s.empty() && s.back() == '/') s.pop_back();
-    return s;
-}
 
 Json ParseBody(const std::string& body) {
     Json j = ParseJson(body);
@@ -72,21 +68,6 @@ void Get(Owner owner, const std::string& url, std::function<void(const GraphResu
 }
 
 }  // namespace
-
-std::string UrlEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 // ---- settings --------------------------------------------------------------------
 

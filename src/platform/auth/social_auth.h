@@ -136,7 +136,4 @@ private:
     uint64_t generation_ = 0;
 };
 
-// Percent-encodes a text for a URL's query (RFC 3986 unreserved kept).
-std::string UrlEncode(const std::string& s);
-
 }  // namespace tv::social
