@@ -205,7 +205,16 @@ void AppendNowText(std::string& out) {
     thread_local std::time_t shownFor = -1;
     thread_local char shown[64];
     thread_local std::size_t shownLen = 0;
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::time_t t;
+#ifdef CLOCK_REALTIME_COARSE
+    // Whole seconds are shown: the coarse clock, read without asking the
+    // hardware, is exact enough and much cheaper on a line per event.
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+    t = ts.tv_sec;
+#else
+    t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+#endif
     if (t != shownFor) {
         std::tm tm{};
         localtime_r(&t, &tm);
