@@ -10,8 +10,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "platform/json/doc.h"
 #include "platform/json/json.h"
 #include "platform/scene/node.h"
 
@@ -25,7 +28,33 @@ inline constexpr const char* kLobby = "Dashboard";
 // The handler of one routing-table row, given the event's data. It returns
 // false when the object that handles the event is not there (the dispatcher
 // then logs that its owner is not loaded).
-using Handler = std::function<bool(const Json& data)>;
+//
+// It takes the data as a tree or, for the events that come in floods (a
+// table's bets), as the event's text read in place: no tree is built for
+// those.
+class Handler {
+public:
+    Handler() = default;
+    template <typename F>
+    requires std::is_invocable_r_v<bool, F&, const jv::Ref&> Handler(F f)
+        : inPlace_(std::move(f)) {}  // NOLINT: rows are written as {event, handler}
+    template <typename F>
+    requires(!std::is_invocable_r_v<bool, F&, const jv::Ref&> && std::is_invocable_r_v<bool, F&, const Json&>)
+        Handler(F f)
+        : tree_(std::move(f)) {}  // NOLINT
+
+    explicit operator bool() const { return inPlace_ || tree_; }
+    bool operator()(const jv::Ref& data) const { return inPlace_ ? inPlace_(data) : tree_(data.ToJson()); }
+    bool operator()(const Json& data) const {
+        if (tree_) return tree_(data);
+        const jv::Doc doc = jv::Doc::FromJson(data);
+        return inPlace_(doc.Root());
+    }
+
+private:
+    std::function<bool(const jv::Ref&)> inPlace_;
+    std::function<bool(const Json&)> tree_;
+};
 struct Route {
     std::string event;
     Handler handler;  // empty: the row keeps its own action
@@ -40,6 +69,14 @@ struct Route {
 template <typename T>
 Handler Call(void (T::*method)(const Json&)) {
     return [method](const Json& data) {
+        if (!T::Inst) return false;
+        (T::Inst->*method)(data);
+        return true;
+    };
+}
+template <typename T>
+Handler Call(void (T::*method)(const jv::Ref&)) {
+    return [method](const jv::Ref& data) {
         if (!T::Inst) return false;
         (T::Inst->*method)(data);
         return true;

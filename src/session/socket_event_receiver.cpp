@@ -63,7 +63,7 @@ Action Screen(const char* scene) { return InScene(scene, NotLoaded); }
 // here from the data as it arrived.
 Action Run(modules::Handler h) {
     return [h = std::move(h)](SocketEventReceiver&, const Route& r, const jv::Ref& data) {
-        if (!h(data.ToJson())) SocketEventReceiver::ScreenNotLoaded(r);
+        if (!h(data)) SocketEventReceiver::ScreenNotLoaded(r);
     };
 }
 

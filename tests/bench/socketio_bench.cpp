@@ -247,9 +247,11 @@ void BM_SocketIoFloodReceive(benchmark::State& state, int port, long count) {
 // whole routing table, and the log written to a rotating file once a frame.
 //   lobby:      the pushed table event arrives while its game is not open
 //               (the dispatcher's "... is not loaded" line)
-//   table:      the game's handler reads the data in place, and the row is
-//               one the dispatcher logs with its data
-//   table_tree: the same, the handler taking a tree as module handlers do
+//   table:      the game's handler reads the data in place, as the table
+//               games' bet rows do, and the row is one the dispatcher logs
+//               with its data
+//   table_tree: the same, the handler taking a tree, as module rows whose
+//               handlers read a tree do
 enum class RealMode { Lobby, Table, TableTree };
 
 void BM_RealReceivePath(benchmark::State& state, int port, long count, RealMode mode) {

@@ -47,7 +47,7 @@ void DT_Manager::JOIN_OLD_GAME(const Json& data) {
         DT_HistoryManager::Inst->SET_HISTO(ArrayOrEmpty(data, "last_win_cards", "DRAGON_TIGER_GAME_INFO"));
     if (DT_UI_Manager::Inst)
         if (auto totals = jv::Obj(data, "dis_total_bet_on_cards", "DRAGON_TIGER_GAME_INFO"))
-            DT_UI_Manager::Inst->SET_PLAYED_TOTAL_CHIPS(*totals);
+            DT_UI_Manager::Inst->SET_PLAYED_TOTAL_CHIPS(jv::Doc::FromJson(*totals));
     START_MAIN_TIMER(data);
     if (GS::Inst) GS::Inst->Rejoin = false;
 }

@@ -25,6 +25,6 @@ tv::Node* DT_PlayerManager::LandingPoint(const std::string& side, bool fromSeat)
     return fromSeat ? AreaOf(side) : ChipPointOf(side);
 }
 
-void DT_PlayerManager::ShowTotals(const Json& bet) {
+void DT_PlayerManager::ShowTotals(const jv::Ref& bet) {
     if (DT_UI_Manager::Inst) DT_UI_Manager::Inst->SET_PLAYED_TOTAL_CHIPS(bet);
 }

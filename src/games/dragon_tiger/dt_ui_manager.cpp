@@ -30,13 +30,13 @@ void DT_UI_Manager::SetShown(tv::Node* n, bool on) {
     }
 }
 
-void DT_UI_Manager::SET_PLAYED_TOTAL_CHIPS(const Json& totals) {
+void DT_UI_Manager::SET_PLAYED_TOTAL_CHIPS(const jv::Ref& totals) {
     const std::pair<const char*, tv::Node*> areas[] = {
         {"dragon", Txt_Total_Dragon_PlayCoin}, {"tie", Txt_Total_Tie_PlayCoin}, {"tiger", Txt_Total_Tiger_PlayCoin}};
     for (auto& [key, label] : areas) {
-        const Json* v = jv::Member(totals, key);
-        if (!v || !label) continue;
-        label->Txt().text = jv::Text(*v);
+        const jv::Ref v = jv::Member(totals, key);
+        if (v.type() == jv::Ref::Type::Absent || !label) continue;
+        label->Txt().text = v.Text();
     }
 }
 

@@ -4,6 +4,7 @@
 // roars.
 #include <string>
 
+#include "platform/json/doc.h"
 #include "platform/json/json.h"
 #include "platform/scene/node.h"
 #include "platform/timer/scheduler.h"
@@ -33,7 +34,7 @@ public:
 
     // For each of "dragon", "tie", "tiger" present in `totals`, the area's
     // label shows that value's text as it came.
-    void SET_PLAYED_TOTAL_CHIPS(const Json& totals);
+    void SET_PLAYED_TOTAL_CHIPS(const jv::Ref& totals);
     void RESET_UI_NEXT_ROUDN();
     // "sb" plays the start banner, anything else the stop banner; the
     // action number is not used.

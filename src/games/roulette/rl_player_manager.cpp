@@ -29,8 +29,8 @@ tv::Node* Roullate_PlayerManager::LandingPoint(const std::string& side, bool) co
     return point ? point : spot;
 }
 
-void Roullate_PlayerManager::ShowTotals(const Json& bet) {
+void Roullate_PlayerManager::ShowTotals(const jv::Ref& bet) {
     // The table's total, as the server writes it.
-    if (const Json* total = jv::Member(bet, "total_bet"))
-        if (Roullate_UI_Manager::Inst) Roullate_UI_Manager::Inst->SetTotalBet(jv::Text(*total));
+    if (const jv::Ref total = jv::Member(bet, "total_bet"); total.type() != jv::Ref::Type::Absent)
+        if (Roullate_UI_Manager::Inst) Roullate_UI_Manager::Inst->SetTotalBet(total.Text());
 }

@@ -37,5 +37,5 @@ public:
     tv::Node* LandingPoint(const std::string& side, bool fromSeat) const override;
 
 protected:
-    void ShowTotals(const Json& bet) override;
+    void ShowTotals(const jv::Ref& bet) override;
 };

@@ -67,12 +67,12 @@ void SeatManager::SET_WALLET(double total) {
 
 // ---- bets ---------------------------------------------------------------------------------
 
-void SeatManager::PLAYER_CHAAL(const Json& data) {
+void SeatManager::PLAYER_CHAAL(const jv::Ref& data) {
     const std::string where = policy_.events + "_BET_INFO";
     const std::string userId = jv::Str(data, "user_id", where).value_or("");
     const std::string side = jv::StrOr(data, "side");
-    const Json* totalMember = jv::Member(data, "user_total_bet");
-    const std::string amountText = totalMember ? jv::Text(*totalMember) : std::string();
+    const jv::Ref totalMember = jv::Member(data, "user_total_bet");
+    const std::string amountText = totalMember.type() != jv::Ref::Type::Absent ? totalMember.Text() : std::string();
     Table* table = Table::Inst;
 
     if (!userId.empty() && userId == gamekit::LocalUserId()) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "games/table/hub.h"
+#include "platform/json/doc.h"
 #include "platform/json/json.h"
 #include "platform/math.h"
 #include "platform/scene/node.h"
@@ -87,7 +88,7 @@ public:
 
     void SET_PLAYER_DATA(const Json& data);
     void REFRESH_PLAYER_DATA(const Json& data);
-    void PLAYER_CHAAL(const Json& data);
+    void PLAYER_CHAAL(const jv::Ref& data);
     void Play_DiductionAnimation();
     void Update_Win_Loss_Chips();
     // "UPDATED_WALLET" in this scene: the player's balance.
@@ -97,7 +98,7 @@ public:
     virtual tv::Node* LandingPoint(const std::string& side, bool fromSeat) const;
 
 protected:
-    virtual void ShowTotals(const Json& bet) { (void)bet; }
+    virtual void ShowTotals(const jv::Ref& bet) { (void)bet; }
 
 private:
     void ChipFlight(const std::string& side, const std::string& amountText, tv::Node* origin, tv::Node* animator,

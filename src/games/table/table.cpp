@@ -31,7 +31,7 @@ Seat* Table::SeatOf(const std::string& userId) const {
     return nullptr;
 }
 
-void Table::BET_INFO(const Json& data) {
+void Table::BET_INFO(const jv::Ref& data) {
     if (!InfoSetup) return;  // the join answer has not been applied yet
     if (SeatManager::Inst) SeatManager::Inst->PLAYER_CHAAL(data);
 }

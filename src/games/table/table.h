@@ -33,6 +33,7 @@
 #include "games/common/sound_manager.h"
 #include "games/table/hub.h"
 #include "platform/audio/audio_source.h"
+#include "platform/json/doc.h"
 #include "platform/json/json.h"
 #include "platform/scene/node.h"
 #include "platform/scene/ref.h"
@@ -75,7 +76,8 @@ public:
     void Awake() override;
     void Start() override;
 
-    void BET_INFO(const Json& data);
+    // Read in place: other players' bets come in floods.
+    void BET_INFO(const jv::Ref& data);
     void WinCoinMove_To_Winner(const Json& data);
     void Kill_Win_Coins();
     void SEAT_USER(const Json& data);

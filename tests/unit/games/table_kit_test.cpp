@@ -120,8 +120,9 @@ std::vector<tv::Node*> Tokens(tv::Node* spot) {
     return out;
 }
 
-Json Bet(const std::string& who, const std::string& side, const std::string& amount) {
-    return {{"user_id", who}, {"side", side}, {"user_total_bet", amount}};
+// As the dispatcher hands it over: read in place.
+jv::Doc Bet(const std::string& who, const std::string& side, const std::string& amount) {
+    return jv::Doc::FromJson({{"user_id", who}, {"side", side}, {"user_total_bet", amount}});
 }
 
 TEST(TableKit, OtherPlayersChipsVanishTheirOwnStayAndChipButtonsNeedNoClick) {

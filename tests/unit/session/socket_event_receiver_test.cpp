@@ -256,7 +256,8 @@ TEST(Dispatcher, MalformedAnswersNeverCrash) {
 
 namespace {
 
-// A module's handlers take their rows; a game's run only in its own scene.
+// A module's handlers take their rows, reading the data in place or as a
+// tree; a game's run only in its own scene.
 TEST(DispatcherModules, HandlersBindToTheirRowsAndGamesOnlyInTheirScene) {
     int screenCalls = 0, gameCalls = 0;
     tvtest::LoginFixture f;
@@ -266,8 +267,8 @@ TEST(DispatcherModules, HandlersBindToTheirRowsAndGamesOnlyInTheirScene) {
                                                     }}}});
     modules::Scene game;
     game.name = "DragonTiger";
-    game.routes = {{"DRAGON_TIGER_BET_INFO", [&](const Json&) {
-                        ++gameCalls;
+    game.routes = {{"DRAGON_TIGER_BET_INFO", [&](const jv::Ref& d) {
+                        gameCalls += jv::IntOr(d, "n", 1);
                         return false;  // its controller is gone
                     }}};
     modules::Add(game);
@@ -280,6 +281,11 @@ TEST(DispatcherModules, HandlersBindToTheirRowsAndGamesOnlyInTheirScene) {
     f.Goto("DragonTiger");
     bound.ReceiveData(Json::parse(R"({"en":"DRAGON_TIGER_BET_INFO","data":{}})"));
     EXPECT_EQ(gameCalls, 1);
+    bound.ReceiveData(*jv::Doc::Parse(R"({"en":"DRAGON_TIGER_BET_INFO","data":{"n":"3"}})"));
+    EXPECT_EQ(gameCalls, 4);
+    // Either kind is called with a tree as well (a controller's own calls).
+    EXPECT_FALSE(game.routes[0].handler(Json{{"n", 5}}));
+    EXPECT_EQ(gameCalls, 9);
 }
 
 // A refusal reaches the module that bound one, after the row's toast when the
