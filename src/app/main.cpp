@@ -14,6 +14,7 @@
 #include "app/app_modules.h"
 #include "app/record_replay.h"
 #include "games/table/hub.h"
+#include "platform/user_dirs.h"
 #include "ui/connection_notices.h"
 #include "ui/labels.h"
 #include "platform/audio/audio_source.h"
@@ -105,11 +106,8 @@ constexpr double kReplayFrame = 1.0 / 60;
 // pictures whenever they are missing.
 std::string PictureCacheDir(const std::string& cache) {
     if (!cache.empty()) return cache + "/.pictures";
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tavorin/pictures";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.cache/tavorin/pictures";
-    return {};
+    const std::string user = tv::UserCacheDir();
+    return user.empty() ? std::string() : user + "/pictures";
 }
 
 }  // namespace

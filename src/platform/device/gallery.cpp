@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/log.h"
+#include "platform/user_dirs.h"
 
 namespace tv {
 
@@ -64,8 +65,8 @@ bool Gallery::TakeQueuedAnswer(std::string& path) {
 }
 
 std::string Gallery::TemporaryCacheDir() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    std::string dir = xdg && *xdg ? std::string(xdg) + "/tavorin/tmp" : Home() + "/.cache/tavorin/tmp";
+    const std::string cache = UserCacheDir();
+    std::string dir = cache.empty() ? (fs::temp_directory_path() / "tavorin-tmp").string() : cache + "/tmp";
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) log::Line("gallery: cannot make " + dir + ": " + ec.message());

@@ -17,6 +17,7 @@
 #include "platform/packages/asset_path.h"
 #include "platform/packages/package_archive.h"
 #include "platform/services.h"
+#include "platform/user_dirs.h"
 
 namespace tv {
 
@@ -95,10 +96,8 @@ PackageStore::PackageStore(Options options)
 PackageStore::~PackageStore() { HttpClient().CancelOwner(owner_); }
 
 std::string PackageStore::DefaultCacheDir() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tavorin/packages";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.cache/tavorin/packages";
+    const std::string cache = UserCacheDir();
+    if (!cache.empty()) return cache + "/packages";
     return (fs::temp_directory_path() / "tavorin-packages").string();
 }
 
