@@ -68,6 +68,14 @@ void RefAndEarn::OPEN_RefAndEarn_SC() {
     lobby::Click();
     Button_Action(0);
     labels::SetScreenLabels("RefAndEarn", node, labels::PlayersLanguage());
+    // The period chooser's options follow the language; the choice stays.
+    if (DropDown_BonusMonth && DropDown_BonusMonth->dropdown) {
+        auto& d = *DropDown_BonusMonth->dropdown;
+        d.options = {labels::Say("RefAndEarn", "Txt_Last_7_Days", "Last 7 days"),
+                     labels::Say("RefAndEarn", "Txt_Last_Month", "Last month")};
+        if (d.value >= 0 && static_cast<size_t>(d.value) < d.options.size())
+            lobby::SetText(DropDown_BonusMonth->Find("Txt_Period"), d.options[static_cast<size_t>(d.value)]);
+    }
     ui::Open(node);
 }
 

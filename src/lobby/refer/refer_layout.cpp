@@ -70,7 +70,7 @@ Node* BonusMonthDropDown(Node* parent, RefAndEarn* r) {
     auto& d = dd->dropdown;
     d = std::make_unique<tv::Dropdown>();
     d->options = {"Last 7 days", "Last month"};
-    Node* caption = ui::Label(dd, "Label", {-14, 0}, {190, 30}, d->options[0], ui::kTextCaption, ui::kCream, true);
+    Node* caption = ui::Label(dd, "Txt_Period", {-14, 0}, {190, 30}, d->options[0], ui::kTextCaption, ui::kCream, true);
     Node* arrow = ui::Picture(dd, "Arrow", {96, 0}, {18, 24}, "engage/arrow_right.svg");
     arrow->rotation = -90;
     arrow->blocksRaycasts = false;
@@ -78,7 +78,10 @@ Node* BonusMonthDropDown(Node* parent, RefAndEarn* r) {
     list->Img().raycastTarget = true;
     for (int i = 0; i < 2; ++i) {
         ui::TextButton(list, "Option_" + std::to_string(i), {0, -24.f + 48.f * i}, {220, 44},
-                       ui::Caption(d->options[static_cast<size_t>(i)]).Size(ui::kTextCaption), [dd, list, caption, i] {
+                       ui::Caption(d->options[static_cast<size_t>(i)])
+                           .Name(i == 0 ? "Txt_Last_7_Days" : "Txt_Last_Month")
+                           .Size(ui::kTextCaption),
+                       [dd, list, caption, i] {
                            lobby::Click();
                            list->SetActive(false);
                            if (dd->dropdown->value == i) return;
