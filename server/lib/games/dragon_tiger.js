@@ -2,7 +2,7 @@
 
 const { RequestError } = require('../realtime');
 const { dataObject } = require('../lobby/fields');
-const { createTable, sumAreas } = require('./table');
+const { createTable, netByUser, sumAreas } = require('./table');
 
 // The Dragon Tiger table: one card to Dragon, one to Tiger, bets on dragon, tie or tiger.
 //
@@ -171,8 +171,7 @@ function install(ctx) {
         name: 'payout',
         settle: true,
         enter(round, settlement) {
-          const usersBets = Object.fromEntries([...settlement].map(([id, s]) => [id, s.net]));
-          table.toTable('DRAGON_TIGER_WINNERS_INFO', { game_id: round.id, win_card: round.result.win, users_bets: usersBets });
+          table.toTable('DRAGON_TIGER_WINNERS_INFO', { game_id: round.id, win_card: round.result.win, users_bets: netByUser(settlement) });
         },
       },
     ],

@@ -2,7 +2,7 @@
 
 const { RequestError } = require('../realtime');
 const { dataObject } = require('../lobby/fields');
-const { createTable } = require('./table');
+const { createTable, netByUser } = require('./table');
 
 // The single-zero Roulette table: bets on the numbers 0 to 36 and on the outside bets, one number a
 // round.
@@ -148,8 +148,7 @@ function install(ctx) {
         name: 'payout',
         settle: true,
         enter(round, settlement) {
-          const usersBets = Object.fromEntries([...settlement].map(([id, s]) => [id, s.net]));
-          table.toTable('ROULETTE_WINNERS_INFO', { game_id: round.id, win_card: round.result.number, users_bets: usersBets });
+          table.toTable('ROULETTE_WINNERS_INFO', { game_id: round.id, win_card: round.result.number, users_bets: netByUser(settlement) });
         },
       },
     ],

@@ -20,6 +20,11 @@ const DEFAULT_ROBOT_NAMES = [
   'Arjun Das', 'Pooja V', 'Rahul_King', 'Diya Patel',
 ];
 
+/** A settlement as the winners' broadcast names it: recordId/robotId -> net result, in the settlement's order. */
+function netByUser(settlement) {
+  return Object.fromEntries([...settlement].map(([id, s]) => [id, s.net]));
+}
+
 /** Sum of an area -> amount record, e.g. { dragon: 100, tie: 0, tiger: 50 } -> 150. */
 function sumAreas(detail) {
   let total = 0;
@@ -550,4 +555,4 @@ function createTable(ctx, policy) {
   };
 }
 
-module.exports = { createTable, sumAreas, addAreas, eventNames, DEFAULT_ROBOT_NAMES };
+module.exports = { createTable, sumAreas, addAreas, netByUser, eventNames, DEFAULT_ROBOT_NAMES };
