@@ -26,7 +26,8 @@ constexpr size_t kBakedBytes = 24u << 20;  // pixels of baked shapes kept
 // A picture or baked shape not drawn for this many frames (a second)
 // goes; a pop-up opened again makes them anew.
 constexpr uint64_t kIdleFrames = 60;
-constexpr uint64_t kAgeEvery = 10;  // frames between two looks for idle textures
+constexpr uint64_t kAgeEvery = 10;       // frames between two looks for idle textures
+constexpr size_t kTrimBytes = 2u << 20;  // freed at once: handed back to the system
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/noto/";
 
 const char* FontFamily(text::Script s) {
@@ -1140,8 +1141,10 @@ void SdlRenderer::LetIdleGo() {
     }
     if (frame_ % kAgeEvery) return;
     const uint64_t before = frame_ > kIdleFrames ? frame_ - kIdleFrames : 0;
+    size_t freed = 0;
     for (auto it = baked_.begin(); it != baked_.end();) {
         if (it->second.frame < before) {
+            freed += it->second.bytes;
             DropTexture(it->second.id);
             bakedBytes_ -= it->second.bytes;
             it = baked_.erase(it);
@@ -1155,11 +1158,13 @@ void SdlRenderer::LetIdleGo() {
     for (auto it = tex_.begin(); it != tex_.end();) {
         Tex& t = it->second;
         if (t.kind == Kind::Asset && t.drawn < before) {
+            if (t.tex) freed += static_cast<size_t>(t.pxW) * t.pxH * 4;
             if (t.tex) SDL_DestroyTexture(t.tex);
             it = tex_.erase(it);
             continue;
         }
         if (t.kind == Kind::Owned && t.source && t.tex && t.drawn < before) {
+            freed += static_cast<size_t>(t.pxW) * t.pxH * 4;
             SDL_DestroyTexture(t.tex);
             t.tex = nullptr;
         }
@@ -1168,11 +1173,19 @@ void SdlRenderer::LetIdleGo() {
     // Labels of a closed pop-up; the least recently drawn are last.
     while (!textLru_.empty() && textLru_.back().frame < before) {
         TextEntry& old = textLru_.back();
+        freed += old.bytes;
         DropTexture(old.tt.id);
         textBytes_ -= old.bytes;
         textIndex_.erase(old.key);
         textLru_.pop_back();
     }
+#ifdef __GLIBC__
+    // A closed pop-up's pictures leave holes in the heap that the allocator
+    // keeps unless asked to hand them back.
+    if (freed >= kTrimBytes) malloc_trim(0);
+#else
+    (void)freed;
+#endif
 }
 
 void SdlRenderer::EvictBaked() {
