@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.path.join(ROOT, "build")
@@ -72,11 +73,13 @@ def frames():
 # ---- the development server -------------------------------------------------------------------------
 
 class Server:
-    def __init__(self, fast=False):
+    def __init__(self, fast=False, admin=False):
         self.data = tempfile.mkdtemp(prefix="tavorin-bench-")
         args = ["node", os.path.join(ROOT, "server", "index.js"), "--port", "0", "--quiet", "--data", self.data]
         if fast:
             args.append("--fast")
+        if admin:
+            args.append("--admin")
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.url = None
         deadline = time.time() + 60
@@ -159,10 +162,25 @@ def startup(skip_windowed):
 
 # ---- memory -----------------------------------------------------------------------------------------
 
+def announce_winner(server):
+    # What scripts/play does once the tour has its picture of a Dragon Tiger
+    # result: someone wins big and the winner pop-up slides in.
+    body = json.dumps({"user_name": "Lucky Asha", "cta": "Dragon Tiger", "winning_amount": "25000",
+                       "profile_url": "images/avatars/4.png", "vip_level": 6}).encode()
+    try:
+        urllib.request.urlopen(urllib.request.Request(server.url + "admin/winner_popup", data=body, method="POST"),
+                               timeout=10).read()
+    except OSError:
+        pass
+
+
 def tour_peak():
-    server = Server()
+    server = Server(admin=True)
     work = tempfile.mkdtemp(prefix="tavorin-tour-")
     try:
+        os.makedirs(os.path.join(work, "out", "tour"))
+        result = os.path.join(work, "out", "tour", "09-result.png")
+        announced = False
         args = client_args(work, server) + ["--script", os.path.join(ROOT, "scripts", "tour.script")]
         p = subprocess.Popen(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                              env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
@@ -173,6 +191,9 @@ def tour_peak():
             pid, status, usage = os.wait4(p.pid, os.WNOHANG)
             if pid:
                 break
+            if not announced and os.path.exists(result):
+                announced = True
+                announce_winner(server)
             if time.monotonic() > deadline:
                 p.kill()
                 pid, status, usage = os.wait4(p.pid, 0)
