@@ -186,7 +186,7 @@ def tour_peak():
                              env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
         # The tour client's own peak: the children measured before it (a
         # windowed client on Mesa, Xvfb) do not count.
-        deadline = time.monotonic() + 300
+        deadline = time.monotonic() + 1800  # the tour waits out a long Crash flight
         while True:
             pid, status, usage = os.wait4(p.pid, os.WNOHANG)
             if pid:

@@ -150,6 +150,28 @@ Automation::Automation() {
                 a.events->push_back(InputEvent{InputEvent::Kind::PointerUp, {-1, -1}, {}});
             return true;
         });
+    // For what a live server may or may not bring (a cash-out button that a
+    // flight ending at once never shows): clicks NODE once it shows and can
+    // be reached within TIMEOUT, else goes on without a click.
+    AddCommand(
+        "click-if-shown", [](const Line& l) { return NeedArgs(l, 1, 2, "click-if-shown NODE [TIMEOUT]"); },
+        [](Automation& a, Step& s) {
+            Node* n = a.FindNode(s.line->args[1]);
+            if (s.phase == 0) {
+                Node* hit =
+                    IsShown(n) ? InputSys().ButtonAt(n->WorldPosition(), {Scenes().ActiveRoot(), Scenes().Persistent()})
+                               : nullptr;
+                if (!hit || !(IsUnder(hit, n) || IsUnder(n, hit))) return s.elapsed >= TimeoutArg(a, *s.line, 2);
+                Press(a, n, InputEvent::Kind::PointerDown);
+                s.phase = 1;
+                return false;
+            }
+            if (n)
+                Press(a, n, InputEvent::Kind::PointerUp);
+            else if (a.events)
+                a.events->push_back(InputEvent{InputEvent::Kind::PointerUp, {-1, -1}, {}});
+            return true;
+        });
     AddCommand(
         "hold",
         [](const Line& l) {

@@ -89,6 +89,31 @@ TEST(Automation, AHoldPressesThroughTheInputPathForItsTimeAndOnlyWhatAFingerReac
     EXPECT_EQ(f.rt->input.Pointer().downs, 1u);
 }
 
+// click-if-shown clicks what shows within its time and passes over what does
+// not show or is covered, without failing the script.
+TEST(Automation, ClickIfShownClicksWhatShowsAndGoesOnWithoutWhatDoesNot) {
+    Scripted f;
+    f.Frame();
+    tv::Node* go = f.rt->scenes.Find("BTN_GO");
+    ASSERT_TRUE(go);
+    go->SetActive(false);
+    tv::Automation a;
+    ASSERT_TRUE(
+        a.Load("wait-scene Splace\n"
+               "click-if-shown BTN_GO 0.5\n"
+               "click-if-shown BTN_UNDER 0.3\n"
+               "click-if-shown NO_SUCH_NODE 0.3\n"
+               "wait 0.2\n"
+               "click-if-shown BTN_GO 2\n"
+               "expect-text TxtStatus \"Clicked # 1\"\n"));
+    EXPECT_EQ(f.Run(a, 1.2), tv::Automation::Status::Running);
+    EXPECT_EQ(f.clicks, 0) << "nothing clicked while the button was hidden";
+    EXPECT_EQ(f.rt->input.Pointer().downs, 0u) << "nor the covered one";
+    go->SetActive(true);
+    EXPECT_EQ(f.Run(a, 3), tv::Automation::Status::Passed) << a.message();
+    EXPECT_EQ(f.clicks, 1);
+}
+
 // wait-until counts the frame times the script was given from its first
 // frame: a replay's script takes its screenshot at a recorded time.
 TEST(Automation, WaitUntilWaitsForTheScriptsClock) {
