@@ -26,8 +26,11 @@ constexpr size_t kBakedBytes = 24u << 20;  // pixels of baked shapes kept
 // A picture or baked shape not drawn for this many frames (a second)
 // goes; a pop-up opened again makes them anew.
 constexpr uint64_t kIdleFrames = 60;
-constexpr uint64_t kAgeEvery = 10;       // frames between two looks for idle textures
-constexpr size_t kTrimBytes = 2u << 20;  // freed at once: handed back to the system
+constexpr uint64_t kAgeEvery = 10;  // frames between two looks for idle textures
+// Freed pictures handed back to the system once this much has gone, at most
+// once in this many frames (a trim costs a few milliseconds).
+constexpr size_t kTrimBytes = 2u << 20;
+constexpr uint64_t kTrimFrames = 600;
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/noto/";
 
 const char* FontFamily(text::Script s) {
@@ -1179,13 +1182,16 @@ void SdlRenderer::LetIdleGo() {
         textIndex_.erase(old.key);
         textLru_.pop_back();
     }
-#ifdef __GLIBC__
     // A closed pop-up's pictures leave holes in the heap that the allocator
     // keeps unless asked to hand them back.
-    if (freed >= kTrimBytes) malloc_trim(0);
-#else
-    (void)freed;
+    trimOwed_ += freed;
+    if (trimOwed_ >= kTrimBytes && frame_ >= lastTrim_ + kTrimFrames) {
+#ifdef __GLIBC__
+        malloc_trim(0);
 #endif
+        trimOwed_ = 0;
+        lastTrim_ = frame_;
+    }
 }
 
 void SdlRenderer::EvictBaked() {

@@ -155,6 +155,8 @@ private:
     int maxTexture_ = 4096;
     bool software_ = false;
     bool inFrame_ = false;
+    size_t trimOwed_ = 0;    // bytes of pictures let go since the heap was last trimmed
+    uint64_t lastTrim_ = 0;  // the frame it was
     PictureCache pictures_;
 
     std::unordered_map<TextureId, Tex> tex_;
