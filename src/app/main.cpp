@@ -3,6 +3,7 @@
 //   tavorin [--server URL] [--headless] [--script FILE] [--prefs FILE]
 //           [--log FILE] [--log-stderr] [--size WxH] [--assets DIR] [--cache DIR]
 //           [--record FILE | --replay FILE [--replay-fast]]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -253,7 +254,10 @@ int main(int argc, char** argv) {
             }
             double now = clock.Now();
             if (scripted) {
-                auto st = automation.Tick(now - lastReal, events);
+                // The script's seconds are the client's own: a frame that
+                // stalls counts no more than the runtime lets it, so a
+                // script's waits and a recording's times agree.
+                auto st = automation.Tick(std::min(now - lastReal, static_cast<double>(rt.maxDelta)), events);
                 if (st != tv::Automation::Status::Running) {
                     if (st != tv::Automation::Status::Passed)
                         std::fprintf(stderr, "script: %s\n", automation.message().c_str());

@@ -56,7 +56,8 @@ std::string RoundScript(const std::string& shots, const std::string& prefix,
            "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n" +
            click + "click Coin_50\n" + click + "click USER_SEND_BET_dragon\n" +
            "expect-text Txt_MyUser_Chips 9,950.00\n" + shot("betting", "wait 0.8") +
-           "expect-text TXT_Timer_Counter \"Free Time\"\n" + shot("reveal", "wait 1.6") + shot("payout", "wait 1.9");
+           "expect-text TXT_Timer_Counter \"Free Time\"\n" + shot("reveal", "wait 1.6") + shot("payout", "wait 1.9") +
+           "dump " + shots + "/" + prefix + "_payout.json\n";
 }
 
 // When the recorded run took each of its screenshots, by name ("betting").
@@ -109,6 +110,25 @@ double Differing(const Picture& a, const Picture& b) {
         }
     }
     return static_cast<double>(n) / static_cast<double>(a.px.size());
+}
+
+// Every text on screen by its node's path, the countdown left out (a frame
+// either side of a second's turn shows the next number).
+void ShownTexts(const Json& n, std::map<std::string, std::string>& out) {
+    const std::string path = n.value("path", "");
+    if (n.contains("rect") && n.contains("text") && path.find("TXT_Timer_Counter") == std::string::npos)
+        out[path] = n["text"].get<std::string>();
+    if (n.contains("children"))
+        for (const Json& c : n["children"]) ShownTexts(c, out);
+}
+
+std::map<std::string, std::string> ShownTexts(const std::string& dumpFile) {
+    std::map<std::string, std::string> out;
+    Json j = Json::parse(ReadAll(dumpFile), nullptr, false);
+    if (j.is_discarded()) return out;
+    for (const char* root : {"scene", "persistent"})
+        if (j.contains(root)) ShownTexts(j[root], out);
+    return out;
 }
 
 TEST(DTReplay, ARecordedRoundPlaysBackWithoutTheServerToTheSameScreens) {
@@ -183,6 +203,12 @@ TEST(DTReplay, ARecordedRoundPlaysBackWithoutTheServerToTheSameScreens) {
         const double off = Differing(Load(shots + "/live" + name), Load(shots + "/fast" + name));
         EXPECT_LT(off, 0.01) << off;
     }
+    // A few pixels can hide a wrong figure: every name, wallet, stake and
+    // result of the paid round as the recorded run showed them.
+    const auto live = ShownTexts(shots + "/live_payout.json");
+    EXPECT_GT(live.size(), 20u);
+    EXPECT_EQ(ShownTexts(shots + "/fast_payout.json"), live);
+    EXPECT_EQ(ShownTexts(shots + "/paced_payout.json"), live);
     // Kept for a look when something differed.
     if (!HasFailure()) tv::nettest::RemoveTree(tmp);
 }

@@ -103,7 +103,7 @@ TEST(DTBets, SeatedBalanceFallsEvenWithoutAChipAndEarlyBetsAreDropped) {
     EXPECT_TRUE(Tokens(f.N("DragonBox")).empty());
     EXPECT_EQ(f.Text("Txt_Total_Dragon_PlayCoin"), "");  // before the join nothing is applied
 
-    f.Join(15, {Player("s1", 2000)});
+    f.Join(15, Json::array({Player("s1", 2000)}));  // one element: explicit, or a compiler may take it as a copy
     f.Event("DRAGON_TIGER_BET_INFO", {{"user_id", "s1"}, {"side", "nowhere"}, {"user_total_bet", 250.5}});
     f.Event("DRAGON_TIGER_BET_INFO", {{"user_id", "s1"}, {"side", "tie"}, {"user_total_bet", "250"}, {"tie", "500"}});
     EXPECT_EQ(f.Text("Player_0/TxtChips"), "1,499.50");

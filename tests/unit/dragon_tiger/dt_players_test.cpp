@@ -47,7 +47,7 @@ TEST(DTSeats, RoundSetUpSkipsThePlayerAndIgnoresExtras) {
                                         {Player("a", 1), Player("me", 1), Player("b", 1), Player("c", 1),
                                          Player("d", 1), Player("e", 1), Player("f", 1), Player("g", 1)}}});
     EXPECT_EQ(SeatIds(), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
-    f.Event("DRAGON_TIGER_INIT_GAME", {{"user_lists", {Player("z", 1)}}});
+    f.Event("DRAGON_TIGER_INIT_GAME", {{"user_lists", Json::array({Player("z", 1)})}});
     EXPECT_EQ(SeatIds(), (std::vector<std::string>{"z", "b", "c", "d", "e", "f"}));
 }
 

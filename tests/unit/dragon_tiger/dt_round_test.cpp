@@ -178,7 +178,7 @@ namespace {
 
 TEST(DTBadData, MalformedEventsLeaveTheSeatsAloneAndTheTablePlaysOn) {
     DTFixture f;
-    f.Join(15, {dttest::Player("s1", 300)});
+    f.Join(15, Json::array({dttest::Player("s1", 300)}));  // explicit: one element could read as a copy
     const char* events[] = {
         "DRAGON_TIGER_GAME_INFO",         "DRAGON_TIGER_INIT_GAME",      "DRAGON_TIGER_GAME_TIMER_START",
         "DRAGON_TIGER_BET_INFO",          "DRAGON_TIGER_START_SPIN",     "DRAGON_TIGER_WINNER_DECLARE",
