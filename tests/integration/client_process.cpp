@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,22 @@ namespace tv::itest {
 int RunClient(const std::vector<std::string>& args, double timeoutSeconds, const std::string& stderrPath,
               const std::vector<std::pair<std::string, std::string>>& env) {
     std::vector<std::string> argv = args;
+    // The client's caches (packages, pictures, its temporary files) are the
+    // run's own unless the test names a folder: never the user's, and never
+    // those of a test running beside this one.
+    std::string cacheHome;
+    if (std::none_of(env.begin(), env.end(), [](const auto& kv) { return kv.first == "XDG_CACHE_HOME"; }))
+        cacheHome = nettest::MakeTempDir("tavorin-cache-");
+    struct Remove {
+        const std::string& dir;
+        ~Remove() { nettest::RemoveTree(dir); }
+    } removeCache{cacheHome};
     pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!cacheHome.empty()) setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
         for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
         if (!std::freopen(stderrPath.c_str(), "w", stderr)) _exit(126);
         std::vector<char*> raw;
