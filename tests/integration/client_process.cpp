@@ -97,8 +97,9 @@ const char* const kGuestToLobby =
     "click BTN_GUEST_LOGIN\n"
     "wait-scene Dashboard 20\n";
 
-std::string EnterGame(const std::string& tile, const std::string& scene) {
-    return "click " + tile + "/DownloadScene\n" + "wait-for " + tile + "/LoadScene 30\n" + "click " + tile +
+std::string EnterGame(const std::string& tile, const std::string& scene, bool closeMessage) {
+    return "click " + tile + "/DownloadScene\n" + "wait-for " + tile + "/LoadScene 30\n" +
+           (closeMessage ? "click CommenMSG/BTN_OK\nexpect-closed CommenMSG\n" : "") + "click " + tile +
            "/LoadScene\n" + "wait-scene " + scene + " 20\n";
 }
 
@@ -139,6 +140,26 @@ size_t CountOf(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
+}
+
+KickWhenLogged::KickWhenLogged(const nettest::DevServer& server, const std::string& log, const std::string& needle,
+                               std::chrono::milliseconds delay) {
+    thread_ = std::thread([this, &server, log, needle, delay] {
+        while (!stop_ && !kicked_) {
+            if (ReadAll(log).find(needle) != std::string::npos) {
+                std::this_thread::sleep_for(delay);
+                kicked_ = server.Admin("/admin/kick", Json{{"id", "100001"}}) == 200;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+}
+
+bool KickWhenLogged::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return kicked_;
 }
 
 void ClientTest::SetUp() {

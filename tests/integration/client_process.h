@@ -3,7 +3,10 @@
 // tests read back from its log and its node-tree dumps.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,7 +40,9 @@ std::string FreshScreenshots(const std::vector<std::string>& names);
 // A guest's way from the login into the lobby.
 extern const char* const kGuestToLobby;
 // From the lobby into a game behind its tile: the download, then the table.
-std::string EnterGame(const std::string& tile, const std::string& scene);
+// `closeMessage`: the download's "Success" message is closed first, as a
+// player would; over the table it would cover the first seconds of betting.
+std::string EnterGame(const std::string& tile, const std::string& scene, bool closeMessage = false);
 
 // Every answer the client logged, in order.
 std::vector<Json> Received(const std::string& log);
@@ -47,6 +52,23 @@ std::vector<Json> Sent(const std::string& log, const std::string& en);
 const Json* FindNode(const Json& tree, const std::string& name);
 // How often `part` stands in `text`.
 size_t CountOf(const std::string& text, const std::string& part);
+
+// The server throws the first guest (account 100001) out `delay` after
+// `needle` stands in the client's log, from a thread of its own.
+class KickWhenLogged {
+public:
+    KickWhenLogged(const nettest::DevServer& server, const std::string& log, const std::string& needle,
+                   std::chrono::milliseconds delay);
+    ~KickWhenLogged() { Stop(); }
+    KickWhenLogged(const KickWhenLogged&) = delete;
+    KickWhenLogged& operator=(const KickWhenLogged&) = delete;
+    // Ends the watch; whether the server took the kick.
+    bool Stop();
+
+private:
+    std::atomic<bool> stop_{false}, kicked_{false};
+    std::thread thread_;
+};
 
 // A test that runs the client in its own temporary folder: the script, the
 // log and the client's standard error are there, as its preferences and its

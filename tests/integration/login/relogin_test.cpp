@@ -14,28 +14,22 @@
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using namespace tv::itest;
 
-TEST(Relogin, AServerRestartLogsThePlayerInAgainByItself) {
+struct Relogin : ClientTest {};
+
+TEST_F(Relogin, AServerRestartLogsThePlayerInAgainByItself) {
     tv::nettest::DevServer server;
     ASSERT_TRUE(server.Start());
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-relogin-");
-    const std::string script = tmp + "/script.txt", log = tmp + "/client.log";
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "wait 12\n"  // the server restarts meanwhile
+    std::ofstream(script) << kGuestToLobby
+                          << "wait 12\n"  // the server restarts meanwhile
                              "wait-scene Dashboard 20\n"
                              "expect-text Txt_Dash_Chips 10,000.00\n";
     const std::string login = "\"en\":\"AppLunchDetails\"";
     std::atomic<bool> stop{false}, restarted{false};
     std::thread restarter([&] {
         while (!stop) {
-            if (Count(tv::itest::ReadAll(log), login) >= 1) {
+            if (CountOf(ReadAll(log), login) >= 1) {
                 int port = server.port();
                 server.Kill(SIGKILL);
                 std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -45,24 +39,16 @@ TEST(Relogin, AServerRestartLogsThePlayerInAgainByItself) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    int rc = tv::itest::RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                                   "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script,
-                                   "--prefs", tmp + "/prefs.json", "--log", log, "--cache", tmp + "/cache"},
-                                  90, tmp + "/stderr.txt");
+    int rc = Run(server, 90);
     stop = true;
     restarter.join();
-    const std::string text = tv::itest::ReadAll(log);
+    const std::string text = ReadAll(log);
     ASSERT_TRUE(restarted);
-    EXPECT_EQ(rc, 0) << tv::itest::ReadAll(tmp + "/stderr.txt");
-    EXPECT_GE(Count(text, "____________SocketClose__________"), 1u);
-    EXPECT_EQ(Count(text, "SEND : </color> : {\"en\":\"PLAY_AS_GUEST\""), 2u);  // the button, then by itself
-    EXPECT_EQ(Count(text, login), 2u);
-    tv::nettest::RemoveTree(tmp);
+    EXPECT_EQ(rc, 0) << ReadAll(tmp + "/stderr.txt");
+    EXPECT_GE(CountOf(text, "____________SocketClose__________"), 1u);
+    EXPECT_EQ(CountOf(text, "SEND : </color> : {\"en\":\"PLAY_AS_GUEST\""), 2u);  // the button, then by itself
+    EXPECT_EQ(CountOf(text, login), 2u);
 }
-
-}  // namespace
-
-namespace {
 
 bool WaitForFile(const std::string& path, const std::atomic<bool>& stop, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -76,30 +62,16 @@ bool WaitForFile(const std::string& path, const std::atomic<bool>& stop, double 
 // The server dies with a stake on the table. The player sees the strip while
 // it is gone; when it is back, the round has been refunded and the player,
 // logged in again and in the lobby, is told so.
-TEST(Relogin, AStakeCutOffByAServerCrashIsRefundedAndThePlayerIsTold) {
+TEST_F(Relogin, AStakeCutOffByAServerCrashIsRefundedAndThePlayerIsTold) {
     tv::nettest::DevServer server({"--fast", "--seed", "7"});
     ASSERT_TRUE(server.Start());
     // The round stays in its betting time until the server dies: its cards
     // are never drawn, so its stakes are given back at the next start.
     ASSERT_EQ(server.Admin("/admin/dragon_tiger/hold", {{"phase", "betting"}}), 200);
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-recover-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(shots);
-    for (const char* n : {"reconnecting_strip.png", "relogin_refund_toast.png"})
-        std::filesystem::remove(shots + "/" + n);
-    const std::string script = tmp + "/script.txt", log = tmp + "/client.log";
+    const std::string shots = FreshScreenshots({"reconnecting_strip.png", "relogin_refund_toast.png"});
     // The script drops marker files where the server is to die and to come back.
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "click Tile_DragonTiger/DownloadScene\n"
-                             "wait-for Tile_DragonTiger/LoadScene 30\n"
-                             // The download's message would stand over the table's areas.
-                             "click CommenMSG/BTN_OK\n"
-                             "expect-closed CommenMSG\n"
-                             "click Tile_DragonTiger/LoadScene\n"
-                             "wait-scene DragonTiger 20\n"
-                             "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n"
+    std::ofstream(script) << kGuestToLobby << EnterGame("Tile_DragonTiger", "DragonTiger", true)
+                          << "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n"
                              "click Coin_50\n"
                              "click USER_SEND_BET_tie\n"
                              "expect-text Txt_MyUser_Chips 9,950.00\n"
@@ -133,22 +105,16 @@ TEST(Relogin, AStakeCutOffByAServerCrashIsRefundedAndThePlayerIsTold) {
         if (!WaitForFile(tmp + "/strip.json", stop, 30)) return;
         restarted = server.Start(port);
     });
-    int rc = tv::itest::RunClient(
-        {std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-         "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", tmp + "/prefs.json",
-         "--log", log, "--cache", tmp + "/cache", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-        120, tmp + "/stderr.txt");
+    int rc = Run(server, 120);
     stop = true;
     crasher.join();
-    const std::string text = tv::itest::ReadAll(log);
+    const std::string text = ReadAll(log);
     EXPECT_TRUE(killed);
     EXPECT_TRUE(restarted);
-    EXPECT_EQ(rc, 0) << tv::itest::ReadAll(tmp + "/stderr.txt")
-                     << text.substr(text.size() > 8000 ? text.size() - 8000 : 0);
+    EXPECT_EQ(rc, 0) << Output(8000);
     EXPECT_NE(text.find("\"recovered\""), std::string::npos);
     for (const char* n : {"reconnecting_strip.png", "relogin_refund_toast.png"})
-        EXPECT_GT(tv::itest::ReadAll(shots + "/" + n).size(), 100u * 1024u) << n;
-    tv::nettest::RemoveTree(tmp);
+        EXPECT_GT(ReadAll(shots + "/" + n).size(), 100u * 1024u) << n;
 }
 
 }  // namespace

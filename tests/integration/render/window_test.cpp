@@ -186,9 +186,7 @@ TEST(RealWindow, AGuestBetsAtDragonTigerAndLeavesWithRealClicksBeforeAndAfterARe
     // brings the clicks.
     ASSERT_EQ(server.Admin("/admin/dragon_tiger/hold", {{"phase", "betting"}, {"until", "stakes"}}), 200);
     const std::string tmp = tv::nettest::MakeTempDir("tavorin-window-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
-    for (const char* n : {"window_bet.png", "window_resized_leave.png"}) fs::remove(shots + "/" + n);
+    const std::string shots = tv::itest::FreshScreenshots({"window_bet.png", "window_resized_leave.png"});
     const std::string d = tmp + "/dumps";
     fs::create_directories(d);
 
@@ -244,10 +242,9 @@ TEST(RealWindow, AGuestBetsAtDragonTigerAndLeavesWithRealClicksBeforeAndAfterARe
     int rc = -2;
     std::thread client([&] {
         rc = tv::itest::RunClient(
-            {std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--server",
-             "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", tmp + "/script.txt", "--prefs",
-             tmp + "/prefs.json", "--cache", tmp + "/cache", "--log", tmp + "/client.log", "--assets",
-             std::string(TAVORIN_BINARY_DIR) + "/assets"},
+            {std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--server", tv::itest::ServerUrl(server), "--script",
+             tmp + "/script.txt", "--prefs", tmp + "/prefs.json", "--cache", tmp + "/cache", "--log",
+             tmp + "/client.log", "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
             180, tmp + "/stderr.txt",
             {{"SDL_VIDEODRIVER", "x11"},
              {"DISPLAY", x.display()},

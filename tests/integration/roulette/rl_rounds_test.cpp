@@ -6,10 +6,8 @@
 // logging in again.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "integration/client_process.h"
 #include "platform/json/value.h"
@@ -17,17 +15,9 @@
 namespace {
 
 using namespace tv::itest;
-struct RouletteTable : tv::itest::ClientTest {};
+struct RouletteTable : ClientTest {};
 
-// The download's message is closed in the lobby: over the table it would
-// cover the felt for the first seconds of betting.
-const std::string kEnterTable = std::string(tv::itest::kGuestToLobby) +
-                                "click Tile_Roulette/DownloadScene\n"
-                                "wait-for Tile_Roulette/LoadScene 30\n"
-                                "click BTN_OK\n"
-                                "expect-closed CommenMSG\n"
-                                "click Tile_Roulette/LoadScene\n"
-                                "wait-scene Roulette 20\n";
+const std::string kEnterTable = std::string(kGuestToLobby) + EnterGame("Tile_Roulette", "Roulette", true);
 
 TEST_F(RouletteTable, ANumberAndAnOutsideBetSettleTheWalletToTheCentAtTheTableAndInTheLobby) {
     tv::nettest::DevServer server({"--fast", "--admin", "--seed", "7"});
@@ -118,21 +108,9 @@ TEST_F(RouletteTable, APlayerThrownOutMidSpinComesBackIntoTheRunningRound) {
                              "screenshot " +
                                  tmp + "/back.png\n";
     // The server drops the player a second into the spin.
-    std::atomic<bool> stop{false}, kicked{false};
-    std::thread kicker([&] {
-        while (!stop && !kicked) {
-            if (ReadAll(log).find("\"en\":\"ROULETTE_START_SPIN\"") != std::string::npos) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-                kicked = server.Admin("/admin/kick", Json{{"id", "100001"}}) == 200;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    });
+    KickWhenLogged kicker(server, log, "\"en\":\"ROULETTE_START_SPIN\"", std::chrono::milliseconds(1000));
     int rc = Run(server, 150);
-    stop = true;
-    kicker.join();
-    ASSERT_TRUE(kicked);
+    ASSERT_TRUE(kicker.Stop());
     ASSERT_EQ(rc, 0) << Output();
     const std::string text = ReadAll(log);
     EXPECT_EQ(CountOf(text, "SEND : </color> : {\"en\":\"ROULETTE_GAME_INFO\""), 2u)
