@@ -22,33 +22,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
+using namespace tv::itest;
 
-TEST(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
+struct DTClient : ClientTest {};
+
+TEST_F(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
     tv::nettest::DevServer server({"--fast"});
     ASSERT_TRUE(server.Start());
     // Betting waits for the player's bets, however slowly a busy machine
     // brings the taps.
     ASSERT_EQ(server.Admin("/admin/dragon_tiger/hold", {{"phase", "betting"}, {"until", "stakes"}}), 200);
-    const std::string tmp = tv::nettest::MakeTempDir("tavorin-dt-");
-    const std::string shots = std::string(TAVORIN_BINARY_DIR) + "/screenshots";
-    fs::create_directories(shots);
     const char* names[] = {"dt_live_betting.png", "dt_live_reveal.png", "dt_live_payout.png"};
-    for (const char* n : names) fs::remove(shots + "/" + n);
+    const std::string shots = FreshScreenshots({std::begin(names), std::end(names)});
 
-    const std::string script = tmp + "/dt.txt";
-    std::ofstream(script) << "wait-scene Login 20\n"
-                             "click BTN_GUEST_LOGIN\n"
-                             "wait-scene Dashboard 20\n"
-                             "click Tile_DragonTiger/DownloadScene\n"
-                             "wait-for Tile_DragonTiger/LoadScene 30\n"
-                             // The download's message would stand over the table's areas.
-                             "click CommenMSG/BTN_OK\n"
-                             "expect-closed CommenMSG\n"
-                             "click Tile_DragonTiger/LoadScene\n"
-                             "wait-scene DragonTiger 20\n"
-                             "expect-text Txt_MyUser_Chips 10,000.00\n"
+    std::ofstream(script) << kGuestToLobby << EnterGame("Tile_DragonTiger", "DragonTiger", true)
+                          << "expect-text Txt_MyUser_Chips 10,000.00\n"
                              // The first betting phase: 50 on dragon and on tie.
                              "expect-text TXT_Timer_Counter \"Start Betting : 3s\"\n"
                              "click Coin_50\n"
@@ -73,16 +61,11 @@ TEST(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
                                  "click BTN_YES\n"
                                  "wait-scene Dashboard 20\n";
 
-    const std::string prefs = tmp + "/prefs.json";
-    const std::string log = tmp + "/client.log";
     const std::string err = tmp + "/stderr.txt";
-    int rc =
-        RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                   "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs", prefs,
-                   "--log", log, "--assets", std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                  120, err, {{"XDG_CACHE_HOME", tmp + "/cache"}});  // a fresh package cache: the table is downloaded
+    int rc = RunClient(ClientArgs(server, script, tmp + "/prefs.json", {"--log", log}), 120, err,
+                       {{"XDG_CACHE_HOME", tmp + "/cache"}});  // a fresh package cache: the table is downloaded
     const std::string clientLog = ReadAll(log);
-    EXPECT_EQ(rc, 0) << ReadAll(err) << clientLog.substr(clientLog.size() > 6000 ? clientLog.size() - 6000 : 0);
+    EXPECT_EQ(rc, 0) << ReadAll(err) << Tail(clientLog, 6000);
     for (const char* n : names) {
         const std::string png = ReadAll(shots + "/" + n);
         EXPECT_GT(png.size(), 100u * 1024u) << n;
@@ -92,7 +75,6 @@ TEST(DTClient, GuestPlaysARoundAtTheDevTableAndLeaves) {
     EXPECT_EQ(clientLog.find("handler failed"), std::string::npos);
     EXPECT_EQ(clientLog.find("no card artwork"), std::string::npos);
     EXPECT_NE(clientLog.find("\"en\":\"DRAGON_TIGER_CLOSE_GAME\""), std::string::npos);
-    tv::nettest::RemoveTree(tmp);
 }
 
 }  // namespace

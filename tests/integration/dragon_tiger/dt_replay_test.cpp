@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
+using namespace tv::itest;
 
 const char* const kShots[] = {"betting", "reveal", "payout"};
 
@@ -143,25 +142,23 @@ TEST(DTReplay, ARecordedRoundPlaysBackWithoutTheServerToTheSameScreens) {
     fs::create_directories(shots);
     const std::string bin = std::string(TAVORIN_BINARY_DIR) + "/tavorin";
     const std::string assets = std::string(TAVORIN_BINARY_DIR) + "/assets";
-    const std::string cache = tmp + "/cache", base = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    const std::string cache = tmp + "/cache";
 
     // The table's package is on the device before the recorded run, as it is
     // when the replay runs.
-    std::ofstream(tmp + "/fetch.txt") << "wait-scene Login 20\nclick BTN_GUEST_LOGIN\nwait-scene Dashboard 20\n"
-                                         "click Tile_DragonTiger/DownloadScene\n"
+    std::ofstream(tmp + "/fetch.txt") << kGuestToLobby
+                                      << "click Tile_DragonTiger/DownloadScene\n"
                                          "wait-for Tile_DragonTiger/LoadScene 30\n";
-    ASSERT_EQ(RunClient({bin, "--headless", "--server", base, "--script", tmp + "/fetch.txt", "--prefs",
-                         tmp + "/fetch-prefs.json", "--cache", cache, "--assets", assets},
-                        90, tmp + "/fetch.err"),
+    ASSERT_EQ(RunClient(ClientArgs(server, tmp + "/fetch.txt", tmp + "/fetch-prefs.json", {"--cache", cache}), 90,
+                        tmp + "/fetch.err"),
               0)
         << ReadAll(tmp + "/fetch.err");
 
     const std::string recording = tmp + "/round.jsonl";
     std::ofstream(tmp + "/live.txt") << RoundScript(shots, "live");
-    int rc =
-        RunClient({bin, "--headless", "--server", base, "--script", tmp + "/live.txt", "--prefs", tmp + "/prefs.json",
-                   "--cache", cache, "--assets", assets, "--record", recording, "--log", tmp + "/live.log"},
-                  120, tmp + "/live.err");
+    int rc = RunClient(ClientArgs(server, tmp + "/live.txt", tmp + "/prefs.json",
+                                  {"--cache", cache, "--record", recording, "--log", tmp + "/live.log"}),
+                       120, tmp + "/live.err");
     ASSERT_EQ(rc, 0) << ReadAll(tmp + "/live.err");
     server.Kill(SIGTERM);  // the replays have no server
 
@@ -187,7 +184,7 @@ TEST(DTReplay, ARecordedRoundPlaysBackWithoutTheServerToTheSameScreens) {
         EXPECT_EQ(RunClient(args, 120, tmp + "/" + mode + ".err"), 0) << ReadAll(tmp + "/" + mode + ".err");
         const std::string log = ReadAll(tmp + "/" + mode + ".log");
         EXPECT_NE(log.find("replay: done, 0 request(s) differed from the recording"), std::string::npos)
-            << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+            << Tail(log, 6000);
         EXPECT_EQ(log.find("has no answer in the recording"), std::string::npos);
     }
 

@@ -4,77 +4,19 @@
 // into the running round after logging in again.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "integration/client_process.h"
-#include "integration/net/net_dev_server.h"
-#include "platform/json/json.h"
 #include "platform/json/value.h"
 
 namespace {
 
-using tv::itest::ReadAll;
-using tv::itest::RunClient;
+using namespace tv::itest;
 
-// Every answer the client logged, in order.
-std::vector<Json> Received(const std::string& log) {
-    static const std::string head = "<Color=green><b>_____RECEIVE___</b></Color>";
-    static const std::string tail = "<Color=red><b>____TIME_____</b></Color>";
-    std::vector<Json> out;
-    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
-        size_t b = at + head.size(), e = log.find(tail, b);
-        if (e == std::string::npos) break;
-        Json j = Json::parse(log.substr(b, e - b), nullptr, false);
-        if (j.is_object()) out.push_back(std::move(j));
-    }
-    return out;
-}
+struct Table : ClientTest {};
 
-const Json* Find(const Json& tree, const std::string& name) {
-    if (tree.value("name", "") == name) return &tree;
-    if (auto it = tree.find("children"); it != tree.end())
-        for (auto& c : *it)
-            if (auto* r = Find(c, name)) return r;
-    return nullptr;
-}
-
-struct Table : ::testing::Test {
-    void SetUp() override {
-        tmp = tv::nettest::MakeTempDir("tavorin-dt-rounds-");
-        script = tmp + "/script.txt";
-        log = tmp + "/client.log";
-    }
-    void TearDown() override { tv::nettest::RemoveTree(tmp); }
-    int Run(const tv::nettest::DevServer& server, double timeout) {
-        return RunClient({std::string(TAVORIN_BINARY_DIR) + "/tavorin", "--headless", "--server",
-                          "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--script", script, "--prefs",
-                          tmp + "/prefs.json", "--log", log, "--cache", tmp + "/cache", "--assets",
-                          std::string(TAVORIN_BINARY_DIR) + "/assets"},
-                         timeout, tmp + "/stderr.txt");
-    }
-    std::string Tail() const {
-        std::string l = ReadAll(log);
-        return ReadAll(tmp + "/stderr.txt") + l.substr(l.size() > 5000 ? l.size() - 5000 : 0);
-    }
-    std::string tmp, script, log;
-};
-
-// The download's "Success" message stands over the middle of the screen for
-// three seconds, over the table too: it is closed first, as a player would.
-const char* kEnterTable =
-    "wait-scene Login 20\n"
-    "click BTN_GUEST_LOGIN\n"
-    "wait-scene Dashboard 20\n"
-    "click Tile_DragonTiger/DownloadScene\n"
-    "wait-for Tile_DragonTiger/LoadScene 30\n"
-    "click CommenMSG/BTN_OK\n"
-    "expect-closed CommenMSG\n"
-    "click Tile_DragonTiger/LoadScene\n"
-    "wait-scene DragonTiger 20\n";
+const std::string kEnterTable = std::string(kGuestToLobby) + EnterGame("Tile_DragonTiger", "DragonTiger", true);
 
 TEST_F(Table, ThreeRoundsOnEveryAreaSettleTheWalletToTheCent) {
     tv::nettest::DevServer server({"--fast", "--seed", "7"});
@@ -113,7 +55,7 @@ TEST_F(Table, ThreeRoundsOnEveryAreaSettleTheWalletToTheCent) {
                                  "expect-text Txt_Dash_Chips 10,785.00\n"
                                  "dump " +
                                  tmp + "/lobby.json\n";
-    ASSERT_EQ(Run(server, 150), 0) << Tail();
+    ASSERT_EQ(Run(server, 150), 0) << Output();
 
     std::string myId;
     double net = 0, lastWallet = -1;
@@ -138,8 +80,8 @@ TEST_F(Table, ThreeRoundsOnEveryAreaSettleTheWalletToTheCent) {
     // What the player is shown, at the table and back in the lobby.
     Json table = Json::parse(ReadAll(tmp + "/table.json"), nullptr, false);
     Json lobby = Json::parse(ReadAll(tmp + "/lobby.json"), nullptr, false);
-    const Json* chips = Find(table["scene"], "Txt_MyUser_Chips");
-    const Json* header = Find(lobby["scene"], "Txt_Dash_Chips");
+    const Json* chips = FindNode(table["scene"], "Txt_MyUser_Chips");
+    const Json* header = FindNode(lobby["scene"], "Txt_Dash_Chips");
     ASSERT_TRUE(chips && header);
     EXPECT_EQ(chips->value("text", ""), jv::FormatN2(10000 + net));
     EXPECT_EQ(header->value("text", ""), jv::FormatN2(10000 + net));
@@ -161,30 +103,15 @@ TEST_F(Table, APlayerThrownOutMidRoundComesBackIntoTheRunningRound) {
                              "screenshot " +
                                  tmp + "/back.png\n";
     // The server drops the player right after the bet goes out.
-    std::atomic<bool> stop{false}, kicked{false};
-    std::thread kicker([&] {
-        while (!stop && !kicked) {
-            if (ReadAll(log).find("\"en\":\"DRAGON_TIGER_PLACE_BET\"") != std::string::npos) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                kicked = server.Admin("/admin/kick", Json{{"id", "100001"}}) == 200;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    });
+    KickWhenLogged kicker(server, log, "\"en\":\"DRAGON_TIGER_PLACE_BET\"", std::chrono::milliseconds(300));
     int rc = Run(server, 150);
-    stop = true;
-    kicker.join();
-    ASSERT_TRUE(kicked);
-    ASSERT_EQ(rc, 0) << Tail();
+    ASSERT_TRUE(kicker.Stop());
+    ASSERT_EQ(rc, 0) << Output();
     bool rejoin = false;
     int logins = 0;
     const std::string text = ReadAll(log);
-    size_t joins = 0;
-    for (size_t at = text.find("SEND : </color> : {\"en\":\"DRAGON_TIGER_GAME_INFO\""); at != std::string::npos;
-         at = text.find("SEND : </color> : {\"en\":\"DRAGON_TIGER_GAME_INFO\"", at + 1))
-        ++joins;
-    EXPECT_EQ(joins, 2u) << "joined the table again after the second login";
+    EXPECT_EQ(CountOf(text, "SEND : </color> : {\"en\":\"DRAGON_TIGER_GAME_INFO\""), 2u)
+        << "joined the table again after the second login";
     for (const Json& e : Received(text))
         if (e.value("en", "") == "AppLunchDetails") {
             ++logins;
