@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <random>
 #include <string>
 #include <thread>
@@ -39,6 +42,18 @@
 #include "session/socket_handler.h"
 
 namespace {
+
+// glibc raises its mmap threshold each time a large block is freed; after
+// the first scene change full-screen surfaces then come from the heap, and
+// the holes they leave stay resident. A fixed threshold keeps every picture
+// buffer in a mapping of its own that goes back to the system when freed.
+// The few other threads (name lookups, audio) need no arenas of their own.
+void TuneAllocator() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 struct Args {
     std::string server, script, prefs, log, assets = TAVORIN_DEFAULT_ASSETS, cache, record, replay;
@@ -114,6 +129,7 @@ std::string PictureCacheDir(const std::string& cache) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TuneAllocator();
     Args args;
     if (!Parse(argc, argv, args)) {
         Usage();

@@ -510,6 +510,14 @@ public:
     explicit BeastSocketIo(TlsOptions tls) : tls_(std::move(tls)), ssl_(asio::ssl::context::tls_client) {
         ssl_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+        ssl_.set_verify_mode(tls_.verifyPeer ? asio::ssl::verify_peer : asio::ssl::verify_none);
+    }
+
+    // The system store is parsed whole and its certificates stay
+    // resident, so only a wss:// server pays for it, on its first connect.
+    void LoadTrust() {
+        if (trustLoaded_) return;
+        trustLoaded_ = true;
         error_code ec;
         ssl_.set_default_verify_paths(ec);
         if (ec) log::Line("SocketIo: system trust store not loaded: " + ec.message());
@@ -517,7 +525,6 @@ public:
             ssl_.load_verify_file(tls_.extraCaFile, ec);
             if (ec) log::Line("SocketIo: CA file " + tls_.extraCaFile + " not loaded: " + ec.message());
         }
-        ssl_.set_verify_mode(tls_.verifyPeer ? asio::ssl::verify_peer : asio::ssl::verify_none);
     }
 
     ~BeastSocketIo() override {
@@ -541,6 +548,7 @@ public:
         }
         ConnSink* sink = this;
         if (ep->secure) {
+            LoadTrust();
             conn_ = std::make_shared<TlsConn>(sink, std::move(*ep), connectTimeout, tls_.verifyPeer, ioc_, ssl_);
         } else {
             conn_ = std::make_shared<PlainConn>(sink, std::move(*ep), connectTimeout, tls_.verifyPeer, ioc_);
@@ -653,6 +661,7 @@ private:
 
     TlsOptions tls_;
     asio::ssl::context ssl_;
+    bool trustLoaded_ = false;
     asio::io_context ioc_;
     std::shared_ptr<Conn> conn_;
     double pollEnd_ = 0;
